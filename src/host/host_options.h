@@ -1,0 +1,25 @@
+// Options of the host, given on the command line before the list file.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+struct HostOptions {
+  bool Headless = false;
+  std::string ScriptPath;      // --script FILE
+  std::string SnapshotDir = ".";  // --snapshots DIR
+  unsigned WorkParagraphs = 40000;  // --work-paragraphs N
+  bool SoftScroll = false;     // --soft-scroll: system byte 0 selects the software scroll
+  std::vector<std::pair<char, std::string>> Drives;  // --drive A=DIR
+  long FailWrite = 0;          // --fail-write N: the N-th file write fails (0: never)
+  bool ShortWrite = false;     // --short-write: that write writes half and reports no error
+  int Scale = 0;               // --scale N (0: largest that fits)
+  bool Fullscreen = false;     // --fullscreen
+  bool Aspect = false;         // --aspect: 4:3 display
+  std::vector<std::string> ProgramArguments;  // the first non-option word and the rest
+};
+
+// Parses argv; on a bad option writes a message to standard error and
+// returns false. Sets wantHelp / wantVersion for --help and --version.
+bool ParseHostOptions(int argc, char** argv, HostOptions& options, bool& wantHelp, bool& wantVersion);

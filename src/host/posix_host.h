@@ -1,0 +1,53 @@
+// The POSIX side of DOS: files, paths, programs, environment and standard
+// output for every host. Paths are DOS paths in Shift-JIS: "\" and "/" both
+// separate, a drive letter maps to "/" or to a directory given by option, a
+// name that does not exist as written is matched case-insensitively component
+// by component, and non-ASCII bytes are converted to the host's UTF-8.
+#pragma once
+
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "machine/host.h"
+
+class PosixHost : public Host {
+ public:
+  PosixHost();
+  ~PosixHost() override;
+
+  bool WriteStdout(std::string_view utf8) override;
+  void WriteStderr(std::string_view utf8) override;
+  std::uint16_t FileOpen(std::string_view dosPath, FileAccess access, int& hostHandle) override;
+  std::uint16_t FileCreate(std::string_view dosPath, int& hostHandle) override;
+  std::uint16_t FileRead(int hostHandle, void* buffer, std::uint16_t count, std::uint16_t& done) override;
+  std::uint16_t FileWrite(int hostHandle, const void* buffer, std::uint16_t count,
+                          std::uint16_t& done) override;
+  std::uint16_t FileClose(int hostHandle) override;
+  std::uint16_t FileAttributes(std::string_view dosPath, std::uint16_t& attributes) override;
+  std::uint16_t FileDelete(std::string_view dosPath) override;
+  std::uint16_t Execute(std::string_view dosProgram, std::string_view tail) override;
+  const std::vector<std::string>& Environment() override;
+
+  // Maps a drive letter to a host directory.
+  void MapDrive(char letter, std::string hostDirectory);
+  // Fault injection: the n-th file write from now on fails (0: none); with
+  // shortWrite it writes half its bytes and reports no error.
+  void FailWrite(long n, bool shortWrite);
+  // Replaces the environment (tests); by default it is the process's, in 932.
+  void SetEnvironment(std::vector<std::string> environment);
+
+  // The host path a DOS path names (resolving case where the name as written
+  // does not exist).
+  std::string HostPath(std::string_view dosPath) const;
+
+ private:
+  std::map<char, std::string> drives_;
+  std::vector<std::string> environment_;
+  long writesUntilFailure_ = 0;
+  bool shortWrite_ = false;
+};
+
+// Maps errno to a DOS error code.
+std::uint16_t DosErrorFromErrno(int error);

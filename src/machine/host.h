@@ -1,0 +1,58 @@
+// The narrow interface through which the emulated machine and its DOS reach
+// the desktop: time, input, showing a frame, the console's host side, and the
+// files, programs and environment of the host. Hosts live in src/host/.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Machine time is counted in ticks; a frame of the 60 Hz retrace clock is
+// TicksPerFrame ticks, of which the last RetraceTicks are the retrace.
+inline constexpr std::uint64_t TicksPerFrame = 65536;
+inline constexpr std::uint64_t RetraceTicks = 4096;
+
+enum class PollKind : std::uint8_t {
+  PortRead,    // the retrace status port was read
+  InputRead,   // the pointer, the key matrix or the key buffer was read
+};
+
+enum class FileAccess : std::uint8_t { Read = 0, Write = 1, ReadWrite = 2 };
+
+class Host {
+ public:
+  virtual ~Host() = default;
+
+  // Called on every port read and input call. The host moves its clock on
+  // (virtual or real), delivers pending input into the machine state, and may
+  // sleep when the program is only polling.
+  virtual void Poll(PollKind kind) = 0;
+  // The current machine time in ticks.
+  virtual std::uint64_t Now() = 0;
+  // A retrace began: frame number `frame` is complete and may be shown.
+  virtual void FrameReady(std::uint64_t frame) = 0;
+
+  // Standard output and error of the host, UTF-8. Returns false on failure.
+  virtual bool WriteStdout(std::string_view utf8) = 0;
+  virtual void WriteStderr(std::string_view utf8) = 0;
+
+  // Files of the host, named by DOS paths (Shift-JIS bytes, "\" or "/").
+  // Each returns 0 or a DOS error code.
+  virtual std::uint16_t FileOpen(std::string_view dosPath, FileAccess access, int& hostHandle) = 0;
+  virtual std::uint16_t FileCreate(std::string_view dosPath, int& hostHandle) = 0;
+  virtual std::uint16_t FileRead(int hostHandle, void* buffer, std::uint16_t count,
+                                 std::uint16_t& done) = 0;
+  virtual std::uint16_t FileWrite(int hostHandle, const void* buffer, std::uint16_t count,
+                                  std::uint16_t& done) = 0;
+  virtual std::uint16_t FileClose(int hostHandle) = 0;
+  virtual std::uint16_t FileAttributes(std::string_view dosPath, std::uint16_t& attributes) = 0;
+  virtual std::uint16_t FileDelete(std::string_view dosPath) = 0;
+
+  // Runs a program with a DOS command tail and waits for it; returns 0 when
+  // it ran, else a DOS error code.
+  virtual std::uint16_t Execute(std::string_view dosProgram, std::string_view tail) = 0;
+
+  // The environment as DOS keeps it: "NAME=value" strings, Shift-JIS bytes.
+  virtual const std::vector<std::string>& Environment() = 0;
+};

@@ -1,0 +1,22 @@
+// Program start-up and shut-down.
+#pragma once
+
+#include <string_view>
+
+// Runs the program on a DOS command tail; leaves only through ProgramExit.
+[[noreturn]] void ProgramEntry(std::string_view commandTail);
+[[noreturn]] void ShutDown();
+
+// Host options that shape the emulated PC before the program starts.
+struct StartupOptions {
+  unsigned WorkParagraphs = 40000;  // size of WorkBuffer
+  // Called once right before the machine set-up (after the list file has
+  // been read): the window host opens its window here; a host without a
+  // display ends the program here.
+  void (*BeforeMachineSetUp)() = nullptr;
+};
+inline StartupOptions TheStartupOptions;
+
+// Paragraph address at which the work buffer is mapped into far memory.
+inline constexpr unsigned WorkBufferSegment = 0x0100;
+inline constexpr unsigned MaxWorkParagraphs = 0x10000 - WorkBufferSegment;
