@@ -1,0 +1,11 @@
+// Cursor positioning on the console's text layer.
+#include <cstdio>
+
+#include "machine/dos.h"
+#include "shell/menu_loop.h"
+
+void ConsoleGoto(int column, int line) {
+  char sequence[24];
+  int length = std::snprintf(sequence, sizeof sequence, "\x1b[%d;%dH", line, column);
+  ConsoleWrite(std::string_view(sequence, static_cast<std::size_t>(length)));
+}
