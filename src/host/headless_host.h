@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "host/headless_script.h"
 #include "host/posix_host.h"
 
 // Virtual time per port read and per input poll, in ticks.
@@ -36,18 +37,18 @@ class HeadlessHost : public PosixHost {
   std::vector<std::string> SnapshotsWritten() const;
 
  private:
-  struct Step;  // one parsed script line
-  void RunScriptUntilWait();
-  std::vector<std::string> lines_;
+  void RunScript();
+  void RunStep(const ScriptStep& step);
+  std::vector<ScriptStep> steps_;
   std::vector<std::string> snapshots_;
   std::string snapshotDir_ = ".";
   std::string captured_;
   bool capture_ = false;
-  std::size_t next_ = 0;
-  std::uint64_t clock_ = 0;
-  std::uint64_t waitUntilFrame_ = 0;
-  std::uint64_t frame_ = 0;
-  std::vector<std::pair<std::uint64_t, std::string>> pending_;  // actions due at a frame
+  std::size_t next_ = 0;              // the next step to run
+  std::uint64_t clock_ = 0;           // virtual machine time in ticks
+  std::uint64_t frame_ = 0;           // the last frame reported ready
+  std::uint64_t waitUntilFrame_ = 0;  // the script sleeps until this frame
+  std::uint8_t buttons_ = 0;
 };
 
 // Writes the screen as the user sees it (pointer left out) as a 640x400 RGB

@@ -45,6 +45,7 @@ class PosixHost : public Host {
  private:
   std::map<char, std::string> drives_;
   std::vector<std::string> environment_;
+  bool environmentSet_ = false;  // SetEnvironment was called
   long writesUntilFailure_ = 0;
   bool shortWrite_ = false;
 };

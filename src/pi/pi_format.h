@@ -38,3 +38,47 @@ struct PiHeader {
 // Filler's 00h from right after the signature. Returns PiOk, PiNotPi,
 // PiNotSixteenColour, PiBadSize or PiHeaderTooLong.
 std::int16_t PiReadHeader(const std::uint8_t* bytes, std::size_t size, PiHeader& header);
+// The same, but the scan for the Filler's 00h starts after the Comment's
+// 1Ah (as when the comment is printed); no 1Ah within the bytes is
+// PiHeaderTooLong.
+std::int16_t PiReadHeaderAfterComment(const std::uint8_t* bytes, std::size_t size, PiHeader& header);
+
+// The code stream's codes as data. A code is its Count bits, most
+// significant first, held in the low bits of Bits.
+struct PiCode {
+  std::uint8_t Bits;
+  std::uint8_t Count;
+};
+// Colour code of list entry j (0-15).
+extern const PiCode PiColourCodes[16];
+// Position code of position 0-4.
+extern const PiCode PiPositionCodes[5];
+// Length code of 1-15 pairs (entry 0 unused). Longer lengths follow the
+// general form: k one-bits, a zero-bit, then the k low bits of the length,
+// where 2^k <= length < 2^(k+1); see PiLengthCode.
+extern const PiCode PiLengthCodes[16];
+inline constexpr int PiMaxLengthOnes = 31;  // longest length code the decoder reads
+
+// The general length code of length pairs (1 .. 2^32 - 1): k one-bits and a
+// zero-bit as the prefix (Count 2k + 1 bits in all, up to 63), value the
+// whole code in the low bits.
+struct PiLongCode {
+  std::uint64_t Bits;
+  std::uint8_t Count;
+};
+constexpr PiLongCode PiLengthCode(std::uint32_t length) {
+  int k = 0;
+  while (k < 31 && (length >> (k + 1)) != 0) ++k;
+  std::uint64_t ones = ((std::uint64_t{1} << k) - 1) << 1;  // k ones, then the zero-bit
+  std::uint64_t rest = length - (std::uint64_t{1} << k);
+  return PiLongCode{(ones << k) | rest, static_cast<std::uint8_t>(2 * k + 1)};
+}
+
+// The positions a copy reads from.
+enum PiPosition : std::uint8_t {
+  PiBack2Or4 = 0,  // 2 back after two equal pixels, otherwise 4 back
+  PiLineUp = 1,
+  PiTwoLinesUp = 2,
+  PiLineUpRight = 3,  // Width - 1 back
+  PiLineUpLeft = 4,   // Width + 1 back
+};

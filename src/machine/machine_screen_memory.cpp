@@ -1,0 +1,35 @@
+// Screen memory at C000h through the plane register: reads come from the
+// read plane of the drawing page, writes go to every write-enabled plane.
+// Offsets address the page's own memory; the scroll view plays no part.
+#include "machine/machine.h"
+
+namespace {
+
+int ReadPlane() { return (Machine().PlaneRegister >> 6) & 3; }
+
+}  // namespace
+
+void ScreenSetPlaneRegister(std::uint8_t value) { Machine().PlaneRegister = value; }
+
+std::uint8_t ScreenReadByte(std::uint16_t offset) {
+  if (offset >= PlaneBytes) return 0;
+  return Machine().Pages[Machine().DrawPage].Planes[ReadPlane()][offset];
+}
+
+void ScreenWriteByte(std::uint16_t offset, std::uint8_t value) {
+  if (offset >= PlaneBytes) return;
+  GraphicsPageMemory& page = Machine().Pages[Machine().DrawPage];
+  for (int plane = 0; plane < PlaneCount; ++plane)
+    if ((Machine().PlaneRegister >> plane) & 1) page.Planes[plane][offset] = value;
+}
+
+// Words are little-endian: the low byte at offset, the high byte after it.
+std::uint16_t ScreenReadWord(std::uint16_t offset) {
+  std::uint16_t high = ScreenReadByte(static_cast<std::uint16_t>(offset + 1));
+  return static_cast<std::uint16_t>(ScreenReadByte(offset) | (high << 8));
+}
+
+void ScreenWriteWord(std::uint16_t offset, std::uint16_t value) {
+  ScreenWriteByte(offset, static_cast<std::uint8_t>(value & 0xFF));
+  ScreenWriteByte(static_cast<std::uint16_t>(offset + 1), static_cast<std::uint8_t>(value >> 8));
+}

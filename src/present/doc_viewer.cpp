@@ -1,0 +1,101 @@
+// The text document viewer: reads a document with its tabs expanded, writes
+// it over the dimmed screen and scrolls it one line at a time.
+#include "present/doc_viewer.h"
+
+#include <cstring>
+
+#include "machine/dos.h"
+#include "machine/text_file.h"
+#include "present/pan.h"
+#include "present/picture_show.h"
+#include "shell/data_area.h"
+#include "shell/input.h"
+#include "shell/menu_loop.h"
+
+namespace {
+
+constexpr int ShownRows = 24;
+constexpr std::uint16_t DimLevel = 15;
+constexpr std::int16_t LeftButton = 1, RightButton = 2, BothButtons = 3;
+
+ShortString<80> DocLines[DocLineCount];
+
+// Reads the whole document into DocLines; lines past the table are ignored.
+int ReadDocument(std::string_view fileName) {
+  TextFile file;
+  if (std::uint16_t error = TextOpen(file, fileName)) IoErrorStop(error, SiteDocOpen);
+  int count = 0;
+  for (;;) {
+    bool atEnd = false;
+    if (std::uint16_t error = TextAtEnd(file, atEnd)) IoErrorStop(error, SiteDocRead);
+    if (atEnd || count == DocLineCount) break;
+    if (std::uint16_t error = TextReadLine(file, DocLines[count])) IoErrorStop(error, SiteDocRead);
+    ExpandTabs(DocLines[count]);
+    ++count;
+  }
+  if (std::uint16_t error = TextClose(file)) IoErrorStop(error, SiteDocClose);
+  return count;
+}
+
+void WriteLine(int index) { ConsoleWrite(DocLines[index].View()); }
+
+// Waits until the press that opened the viewer is let go.
+void WaitForRelease() {
+  for (;;) {
+    ReadPointer();
+    if (PointerButtons == 0 && PollInputFlags() == 0) return;
+  }
+}
+
+// Scrolls with the buttons and the up and down keys until both buttons,
+// space or return.
+void ScrollDocument(int count) {
+  int top = 0;
+  for (;;) {
+    ReadPointer();
+    std::uint16_t flags = PollInputFlags();
+    if ((PointerButtons == LeftButton || (flags & InputDown) != 0) && top + ShownRows < count) {
+      ++top;
+      ConsoleGoto(1, ShownRows);
+      ConsoleWrite("\r\n");
+      WriteLine(top + ShownRows - 1);
+    } else if ((PointerButtons == RightButton || (flags & InputUp) != 0) && top > 0) {
+      --top;
+      ConsoleGoto(1, 1);
+      ConsoleWrite("\x1b" "E");
+      WriteLine(top);
+    }
+    if (PointerButtons == BothButtons || flags > 15) return;
+  }
+}
+
+}  // namespace
+
+void ExpandTabs(ShortString<80>& line) {
+  constexpr int Limit = 80;
+  for (;;) {
+    const void* tab = std::memchr(line.Bytes, '\t', line.Length);
+    if (tab == nullptr) return;
+    int p = static_cast<int>(static_cast<const char*>(tab) - line.Bytes) + 1;  // from 1
+    int spaces = 1 + ((8 - p) & 7);
+    char expanded[Limit];
+    int length = 0;
+    for (int i = 0; i < p - 1; ++i) expanded[length++] = line.Bytes[i];
+    for (int i = 0; i < spaces && length < Limit; ++i) expanded[length++] = ' ';
+    for (int i = p; i < line.Length && length < Limit; ++i) expanded[length++] = line.Bytes[i];
+    line.Assign(std::string_view(expanded, static_cast<std::size_t>(length)));
+  }
+}
+
+void ShowDocument(std::string_view fileName) {
+  int count = ReadDocument(fileName);
+  if (LoadResult == 0) PanPicture();
+  SetPaletteLevel(DimLevel);
+  for (int row = 1; row <= ShownRows && row <= count; ++row) {
+    ConsoleGoto(1, row);
+    WriteLine(row - 1);
+  }
+  WaitForRelease();
+  ScrollDocument(count);
+  ClearTextScreen();
+}

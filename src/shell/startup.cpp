@@ -1,0 +1,111 @@
+// Program entry: the command line, the list file search, the work buffer and
+// the machine set-up; and the shut-down that undoes the set-up.
+#include "shell/startup.h"
+
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "catalogue/catalogue.h"
+#include "machine/dos.h"
+#include "machine/machine.h"
+#include "present/picture_show.h"
+#include "shell/data_area.h"
+#include "shell/input.h"
+
+namespace {
+
+// "PXAVU ver 0.21", a blank and the issuer's notice; then the usage.
+constexpr std::string_view UsageLines =
+    "PXAVU ver 0.21 (C) the PXAVU project\r\n"
+    "usage:PXAVU <listfile>\r\n";
+// "fileがありません" in Shift-JIS.
+constexpr std::string_view NotFoundLine =
+    "file\x82\xaa\x82\xa0\x82\xe8\x82\xdc\x82\xb9\x82\xf1\r\n";
+
+constexpr std::uint16_t KeyboardProgramMode = 0x4300;
+constexpr std::uint16_t KeyboardNormalMode = 0x0300;
+
+// The memory lent to the codec. It outlives a run so that tests can still
+// look at the machine's far memory after the program has ended.
+std::vector<std::uint8_t> WorkMemory;
+
+bool IsSeparator(char byte) { return static_cast<std::uint8_t>(byte) <= 0x20; }
+
+// The first word of the command tail; words are separated by runs of bytes
+// 00h-20h and there is no quoting.
+std::string_view FirstParameter(std::string_view tail) {
+  std::size_t start = 0;
+  while (start < tail.size() && IsSeparator(tail[start])) ++start;
+  std::size_t end = start;
+  while (end < tail.size() && !IsSeparator(tail[end])) ++end;
+  return tail.substr(start, end - start);
+}
+
+// All memory the host grants becomes the codec's work buffer, once per run.
+void SizeWorkBuffer() {
+  unsigned paragraphs = TheStartupOptions.WorkParagraphs;
+  if (paragraphs > MaxWorkParagraphs) paragraphs = MaxWorkParagraphs;
+  WorkMemory.assign(static_cast<std::size_t>(paragraphs) * 16, 0);
+  MapMemory(WorkBufferSegment, WorkMemory.data(), static_cast<std::uint32_t>(WorkMemory.size()));
+  WorkBuffer = WorkBufferSegment;
+  WorkBufferParagraphs = static_cast<std::uint16_t>(paragraphs);
+}
+
+void ReadSystemInformation() {
+  std::uint8_t block[SystemInfoBlockSize] = {};
+  SystemInformation(block);
+  SoftScroll = (block[0] & 0xF7) == 0x51;
+}
+
+// Pointer, console, keyboard and graphics, with the palette at black.
+void SetUpMachine() {
+  ReadSystemInformation();
+  MouseStart();
+  ConsoleWrite("\x1b[1v");
+  KeyboardSetMode(KeyboardProgramMode);
+  std::memset(CurrentPalette, 0, sizeof CurrentPalette);
+  GraphicsStart();
+  GraphicsQueryF8();  // its answer is not needed: F901h is always issued
+  GraphicsF901();
+  SetPaletteLevel(0);
+  MenuPage = 0;
+  GraphicsPage = 1;
+}
+
+}  // namespace
+
+void ProgramEntry(std::string_view commandTail) {
+  std::string_view listName = FirstParameter(commandTail);
+  if (listName.empty()) {
+    ConsoleWrite(UsageLines);
+    DosExit(0);
+  }
+  SearchPath.Assign(EnvValue("pxapath").View());
+  ListPath.Assign(FindFile(listName, SearchPath.View()).View());
+  if (ListPath.Empty()) {
+    ConsoleWrite(NotFoundLine);
+    DosExit(255);
+  }
+  SizeWorkBuffer();
+  ParseListFile(ListPath.View());
+  if (TheStartupOptions.BeforeMachineSetUp != nullptr) TheStartupOptions.BeforeMachineSetUp();
+  SetUpMachine();
+
+  // ---- Opening pictures, first menu page, pointer and menu loop ----
+  // The opening sequence, ShowMenuPage, ShowPointer and MenuLoop join here;
+  // until they do, the program goes straight to the shut-down.
+  ShutDown();
+}
+
+void ShutDown() {
+  HidePointer();
+  MouseEnd();
+  ConsoleWrite("\x1b[0v");
+  GraphicsSelectDrawPage(0);
+  GraphicsClearDrawPage();
+  GraphicsSelectDisplayPage(0);
+  KeyboardSetMode(KeyboardNormalMode);
+  DosCloseAll();
+  DosExit(0);
+}

@@ -1,0 +1,78 @@
+// The texts of the demo collection (UTF-8 here; written as Shift-JIS).
+#pragma once
+
+inline constexpr const char* HelpText =
+    "PXAVU ヘルプ / Help\n"
+    "\n"
+    "  メニューの絵を選ぶと、その絵を画面いっぱいに表示します。\n"
+    "  Select a thumbnail to show its picture full-screen.\n"
+    "\n"
+    "  マウス / Mouse\n"
+    "    左クリック ........ 絵を開く、ボタンを押す\n"
+    "    left click ........ open a picture, press a button\n"
+    "    大きな絵: マウスを動かすと見る場所が動きます\n"
+    "    large pictures: move the mouse to pan the view\n"
+    "    左右ボタン同時 .... 絵を閉じる / both buttons close\n"
+    "\n"
+    "  キー / Keys\n"
+    "    矢印キー .......... ポインタを移動 / move between cells\n"
+    "    スペース, リターン  選択 / select, close a picture\n"
+    "    F1 / Page Up ...... 前ページ / previous page\n"
+    "    F2 / Page Down .... 次ページ / next page\n"
+    "    F3 / S ............ 連続表示 / slideshow\n"
+    "    F4 / H ............ このヘルプ / this help\n"
+    "    F5 / Escape ....... 終了 / quit\n"
+    "    F11, Alt+Enter .... 全画面 / fullscreen\n"
+    "    F12 ............... 画面を保存 / save a screenshot\n"
+    "\n"
+    "  ヘルプや説明書は上下キーか左右ボタンで\n"
+    "  スクロールします。スペースで閉じます。\n"
+    "  Scroll this text with the up and down keys or the\n"
+    "  mouse buttons; space or return closes it.\n"
+    "\n"
+    "  連続表示はすべての絵を順に表示します。\n"
+    "  キーかボタンを押したままにすると止まります。\n"
+    "  The slideshow shows every picture in turn; hold a key\n"
+    "  or a button to stop it after the current picture.\n"
+    "\n"
+    "  メニューのページは初めて表示するときに作られ、\n"
+    "  pxavu.lst0.pi などの名前で保存されます。\n"
+    "  Menu pages are composed on first use and cached as\n"
+    "  pxavu.lst0.pi, pxavu.lst1.pi ...; delete them to rebuild.\n";
+
+inline constexpr const char* SeasideDocument =
+    "海辺 / Seaside\n"
+    "\n"
+    "\tこの絵には説明書が付いています。\n"
+    "\tThis picture comes with a document.\n"
+    "\n"
+    "Columns:\ttabs\tline\tup\tat\tcolumns\t9, 17, 25...\n"
+    "\n"
+    "The sea is drawn with an ordered dither between five blues,\n"
+    "the clouds are circles, and the sun sits in the corner.\n"
+    "\n"
+    "Scroll with the down key or the left button;\n"
+    "space, return or both buttons close the document.\n"
+    "\n"
+    "1\n2\n3\n4\n5\n6\n7\n8\n9\n10\n11\n12\n13\n14\n15\n16\n"
+    "-- end --\n";
+
+inline constexpr const char* ReadmeDocument =
+    "説明書 / Read me\n"
+    "\n"
+    "この項目には絵がありません。説明書だけです。\n"
+    "This item has no picture, only this document; its cell\n"
+    "shows the document placeholder picture doc.pi.\n"
+    "\n"
+    "A list file names the pictures of a collection:\n"
+    "\n"
+    "  ;comment\n"
+    "  .ext<TAB>command      a handler for name.ext files\n"
+    "  opening<TAB>title     pictures shown at start-up\n"
+    "  #\n"
+    "  name<TAB>title        the menu items\n";
+
+inline constexpr const char* NotesText =
+    "notes.txt: this file was handed to its handler.\n"
+    "The list file says: .txt<TAB><TAB>cat\n"
+    "so PXAVU ran: COMSPEC /C cat notes.txt\n";
