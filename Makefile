@@ -4,7 +4,9 @@ ASAN_BUILD ?= build-asan
 JOBS       ?= $(shell nproc)
 CMAKE_GEN  := -G Ninja
 
-.PHONY: all bootstrap build asan test demo clean
+.PHONY: all bootstrap build asan test demo install clean
+
+PREFIX ?= /usr/local
 
 all: build
 
@@ -25,6 +27,9 @@ test: build asan
 
 demo: build
 	@tools/demo $(BUILD)
+
+install: build
+	@cmake --install $(BUILD) --prefix $(PREFIX)
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)

@@ -5,6 +5,10 @@
 //   wait N | move X Y | motion DX DY | down|up|click left|right
 //   hold|release|press KEY (up down left right space return 0xNN) | type CODE (pf1..pf5, 0xNN)
 //   snap NAME.png
+// Steps run when a frame is ready; `wait N` lets N frames pass, `click` and
+// `press` hold for 2 frames. Once the script is used up (one frame after its
+// last step, or when its last wait ends) a program still running is ended
+// with exit code 124 and "script ended" on standard error.
 #pragma once
 
 #include <cstdint>

@@ -68,7 +68,9 @@ void PosixHost::WriteStderr(std::string_view utf8) { WriteAll(2, utf8); }
 
 std::uint16_t PosixHost::FileOpen(std::string_view dosPath, FileAccess access, int& hostHandle) {
   std::string path = HostPath(dosPath);
-  int flags = access == FileAccess::Read ? O_RDONLY : access == FileAccess::Write ? O_WRONLY : O_RDWR;
+  int flags = access == FileAccess::Read    ? O_RDONLY
+              : access == FileAccess::Write ? O_WRONLY
+                                            : O_RDWR;
   int fd = open(path.c_str(), flags | O_CLOEXEC);
   if (fd < 0) return DosErrorForPath(errno, path);
   // DOS opens files only: a directory is refused as it would be there.
@@ -120,7 +122,7 @@ std::uint16_t PosixHost::FileWrite(int hostHandle, const void* buffer, std::uint
   while (done < count) {
     ssize_t written = write(hostHandle, bytes + done, count - done);
     if (written < 0 && errno == EINTR) continue;
-    if (written < 0) return done > 0 ? DosOk : DosErrorFromErrno(errno);
+    if (written < 0) return done > 0 ? std::uint16_t{DosOk} : DosErrorFromErrno(errno);
     if (written == 0) break;
     done = static_cast<std::uint16_t>(done + written);
   }

@@ -64,7 +64,8 @@ std::uint16_t DosCreate(std::string_view path, std::uint16_t, std::uint16_t& han
   return TakeHandle(hostHandle, handle);
 }
 
-std::uint16_t DosRead(std::uint16_t handle, void* buffer, std::uint16_t count, std::uint16_t& done) {
+std::uint16_t DosRead(std::uint16_t handle, void* buffer, std::uint16_t count,
+                      std::uint16_t& done) {
   done = 0;
   if (handle < FirstFileHandle) return DosOk;  // the devices have nothing to read
   if (!IsFileHandle(handle)) return DosInvalidHandle;

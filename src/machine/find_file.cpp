@@ -68,7 +68,8 @@ String255 EnvValue(std::string_view name) {
   }
   key += '=';
   for (const std::string& entry : Machine().TheHost->Environment()) {
-    if (entry.compare(0, key.size(), key) == 0) return String255(std::string_view(entry).substr(key.size()));
+    if (entry.compare(0, key.size(), key) == 0)
+      return String255(std::string_view(entry).substr(key.size()));
   }
   return String255();
 }

@@ -11,15 +11,13 @@ namespace {
 constexpr char32_t Replacement = 0xFFFD;
 constexpr char Utf8Replacement[] = "\xEF\xBF\xBD";
 
-iconv_t OpenOnce(const char* to, const char* from) { return iconv_open(to, from); }
-
 iconv_t FromSjisToUtf8() {
-  static iconv_t descriptor = OpenOnce("UTF-8", "CP932");
+  static iconv_t descriptor = iconv_open("UTF-8", "CP932");
   return descriptor;
 }
 
 iconv_t FromUtf8ToSjis() {
-  static iconv_t descriptor = OpenOnce("CP932", "UTF-8");
+  static iconv_t descriptor = iconv_open("CP932", "UTF-8");
   return descriptor;
 }
 

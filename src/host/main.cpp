@@ -1,0 +1,147 @@
+// The pxavu command: host options, then the program on its list file, in a
+// window, headless on a script, or (without a display) only as far as the
+// list file.
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <string_view>
+
+#include "host/headless_host.h"
+#include "host/host_options.h"
+#include "host/sdl_host.h"
+#include "machine/console.h"
+#include "machine/dos.h"
+#include "machine/machine.h"
+#include "machine/sjis.h"
+#include "shell/data_area.h"
+#include "shell/startup.h"
+
+namespace {
+
+constexpr const char* HelpText =
+    "usage: pxavu [OPTION...] LISTFILE\n"
+    "Shows the picture collection described by LISTFILE.\n"
+    "\n"
+    "Options (before LISTFILE):\n"
+    "  --headless            no window: input from a script, a virtual clock\n"
+    "  --script FILE         the script of a headless run\n"
+    "  --snapshots DIR       where the script's snapshots go (default: .)\n"
+    "  --work-paragraphs N   the picture work buffer, in 16-byte paragraphs (default 40000)\n"
+    "  --soft-scroll         the machine asks for the software scroll\n"
+    "  --drive X=DIR         drive letter X: stands for DIR (default: /)\n"
+    "  --fail-write N        the N-th file write fails (testing)\n"
+    "  --short-write         that write writes half and reports no error (testing)\n"
+    "  --scale N             window scale (default: the largest that fits)\n"
+    "  --fullscreen          start in fullscreen\n"
+    "  --aspect              show the screen at 4:3\n"
+    "  --help, --version\n"
+    "\n"
+    "Keys in the window:\n"
+    "  arrow keys             up, down, left, right\n"
+    "  Space, Return, keypad Enter  select\n"
+    "  F1 or Page Up          previous page\n"
+    "  F2 or Page Down        next page\n"
+    "  F3 or S                slideshow\n"
+    "  F4 or H                help\n"
+    "  F5 or Escape           quit\n"
+    "  F11 or Alt+Enter       fullscreen\n"
+    "  F12                    screenshot\n"
+    "\n"
+    "Script lines of a headless run ('#' starts a comment):\n"
+    "  wait N | move X Y | motion DX DY | down|up|click left|right\n"
+    "  hold|release|press up|down|left|right|space|return|0xNN\n"
+    "  type pf1..pf5|0xNN | snap NAME.png\n";
+
+constexpr const char* NoDisplayLine =
+    "pxavu: no display (DISPLAY or WAYLAND_DISPLAY is not set); run with --headless --script FILE\n";
+
+// The program's parameters as one DOS command tail in Shift-JIS.
+std::string CommandTail(const HostOptions& options) {
+  std::string tail;
+  for (const std::string& word : options.ProgramArguments) {
+    if (!tail.empty()) tail += ' ';
+    tail += word;
+  }
+  return Utf8ToSjis(tail);
+}
+
+void ConfigureFiles(PosixHost& host, const HostOptions& options) {
+  for (const auto& [letter, directory] : options.Drives) host.MapDrive(letter, directory);
+  host.FailWrite(options.FailWrite, options.ShortWrite);
+}
+
+int RunProgram(Host& host, const HostOptions& options, std::string_view tail, void (*beforeSetUp)()) {
+  MachineReset(&host, options.SoftScroll ? SoftScrollSystemByte : DefaultSystemByte);
+  ResetDataArea();
+  ConsoleReset();
+  TheStartupOptions.WorkParagraphs = options.WorkParagraphs;
+  TheStartupOptions.BeforeMachineSetUp = beforeSetUp;
+  try {
+    ProgramEntry(tail);
+  } catch (const ProgramExit& exit) {
+    return exit.Code;
+  }
+}
+
+bool ReadWholeFile(const std::string& path, std::string& text) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream contents;
+  contents << in.rdbuf();
+  text = contents.str();
+  return !in.bad();
+}
+
+int RunHeadless(const HostOptions& options, std::string_view tail) {
+  HeadlessHost host;
+  ConfigureFiles(host, options);
+  host.SetSnapshotDir(options.SnapshotDir);
+  if (!options.ScriptPath.empty()) {
+    std::string text, error;
+    if (!ReadWholeFile(options.ScriptPath, text)) {
+      std::fprintf(stderr, "pxavu: cannot read the script %s\n", options.ScriptPath.c_str());
+      return 2;
+    }
+    if (!host.LoadScript(text, error)) {
+      std::fprintf(stderr, "pxavu: %s: %s\n", options.ScriptPath.c_str(), error.c_str());
+      return 2;
+    }
+  }
+  return RunProgram(host, options, tail, nullptr);
+}
+
+// Without a display the program still answers its command line and looks
+// for its list file; it stops where the window would open.
+[[noreturn]] void StopWithoutDisplay() {
+  Machine().TheHost->WriteStderr(NoDisplayLine);
+  throw ProgramExit{1};
+}
+
+int RunWithoutDisplay(const HostOptions& options, std::string_view tail) {
+  HeadlessHost host;
+  ConfigureFiles(host, options);
+  return RunProgram(host, options, tail, StopWithoutDisplay);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  HostOptions options;
+  bool wantHelp = false, wantVersion = false;
+  if (!ParseHostOptions(argc, argv, options, wantHelp, wantVersion)) return 2;
+  if (wantHelp) {
+    std::fputs(HelpText, stdout);
+    return 0;
+  }
+  if (wantVersion) {
+    std::puts("pxavu " PXAVU_VERSION);
+    return 0;
+  }
+  std::string tail = CommandTail(options);
+  if (options.Headless) return RunHeadless(options, tail);
+#if PXAVU_HAVE_SDL
+  if (DisplayAvailable()) return RunInWindow(options, tail);
+#endif
+  return RunWithoutDisplay(options, tail);
+}

@@ -1,0 +1,35 @@
+#include "host/sdl_pacing.h"
+
+std::uint64_t TicksFromCounts(std::uint64_t counts, std::uint64_t frequency) {
+  return counts / frequency * TicksPerSecond + counts % frequency * TicksPerSecond / frequency;
+}
+
+std::uint64_t CountsFromTicks(std::uint64_t ticks, std::uint64_t frequency) {
+  // Rounded up, so that the counter reached has at least that many ticks.
+  std::uint64_t whole = ticks / TicksPerSecond * frequency;
+  return whole + (ticks % TicksPerSecond * frequency + TicksPerSecond - 1) / TicksPerSecond;
+}
+
+std::uint64_t ClockTicks(const RealClock& clock, std::uint64_t counter) {
+  std::uint64_t elapsed = counter > clock.Start ? counter - clock.Start : 0;
+  std::uint64_t ticks = TicksFromCounts(elapsed, clock.Frequency);
+  return ticks > clock.LagTicks ? ticks - clock.LagTicks : 0;
+}
+
+std::uint64_t ClockCounter(const RealClock& clock, std::uint64_t tick) {
+  return clock.Start + CountsFromTicks(tick + clock.LagTicks, clock.Frequency);
+}
+
+bool InRetrace(std::uint64_t tick) { return (tick + RetraceTicks) % TicksPerFrame < RetraceTicks; }
+
+std::uint64_t NextRetraceChange(std::uint64_t tick) {
+  std::uint64_t phase = (tick + RetraceTicks) % TicksPerFrame;
+  return phase < RetraceTicks ? tick + (RetraceTicks - phase) : tick + (TicksPerFrame - phase);
+}
+
+void CatchRetrace(RealClock& clock, std::uint64_t target, std::uint64_t counter) {
+  if (!InRetrace(target)) return;
+  std::uint64_t retraceEnd = NextRetraceChange(target);
+  std::uint64_t now = ClockTicks(clock, counter);
+  if (now + WakeMarginTicks >= retraceEnd) clock.LagTicks += now - target;
+}

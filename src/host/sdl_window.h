@@ -1,0 +1,89 @@
+// The window host: the program's screen in an SDL2 window, real time paced
+// at 60 frames a second, input from the desktop's mouse and keyboard.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <SDL2/SDL.h>
+
+#include "host/host_options.h"
+#include "host/posix_host.h"
+#include "host/sdl_pacing.h"
+#include "host/sdl_view.h"
+#include "machine/console.h"
+#include "machine/machine.h"
+
+class SdlHost : public PosixHost {
+ public:
+  explicit SdlHost(const HostOptions& options);
+  ~SdlHost() override;
+  SdlHost(const SdlHost&) = delete;
+  SdlHost& operator=(const SdlHost&) = delete;
+
+  // Opens the window titled "PXAVU - " + listName; false with a message in
+  // error when the desktop refuses.
+  bool OpenWindow(const std::string& listName, std::string& error);
+
+  void Poll(PollKind kind) override;
+  std::uint64_t Now() override;
+  void FrameReady(std::uint64_t frame) override;
+
+ private:
+  // What the screen showed when it was last drawn, to skip unchanged frames.
+  struct ShownState {
+    GraphicsPageMemory Page;
+    std::uint8_t Palette[16][3];
+    TextCell Cells[TextRows][TextColumns];
+    bool TextLayerActive;
+    bool PointerShown;
+    int PointerX, PointerY;
+  };
+
+  // Events and input (sdl_input.cpp).
+  void PumpEvents(std::uint64_t counter);
+  void HandleEvent(const SDL_Event& event);
+  void HandleKey(const SDL_KeyboardEvent& key, bool down);
+  void HandleButton(const SDL_MouseButtonEvent& button, bool down);
+  void MovePointer(int windowX, int windowY);
+  void FollowProgramPointer();
+  std::uint64_t ReleaseTime(const SDL_Event& event) const;
+  void ReleaseEverything();
+  void SleepUntilChange(std::uint64_t counter);
+  // The quit command (sdl_host.cpp): the window was closed.
+  void Quit();
+
+  // Drawing (sdl_window.cpp).
+  bool ScreenChanged() const;
+  void KeepShownState();
+  void Present();
+  ScreenBox CurrentBox() const;
+  void ToggleFullscreen();
+  void SaveScreenshot();
+  void SetTitle(const std::string& note);
+
+  HostOptions options_;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* texture_ = nullptr;
+  std::string title_;
+  std::vector<std::uint8_t> frame_;   // 640x400 RGB with the pointer arrow
+  std::vector<ShownState> shown_;     // one element, kept off the stack
+  bool redraw_ = true;
+  std::uint64_t titleResetAt_ = 0;    // counter value; 0 when the title is plain
+
+  RealClock clock_;
+  std::uint64_t nextPump_ = 0;        // counter value of the next event check
+  std::uint64_t lastInput_ = 0;       // counter value of the last event handled
+  std::uint64_t waitUntil_ = 0;       // counter value before which a release must wait
+  std::uint64_t pressedAt_[2] = {};   // counter values of the last button presses
+  std::uint64_t keyPressedAt_[128] = {};
+  bool keyDown_[128] = {};
+  std::uint8_t buttons_ = 0;
+  int deliveredX_ = -1, deliveredY_ = -1;  // pointer position last given to the machine
+  std::uint64_t holdCounts_ = 0;     // shortest time a press is held
+  std::uint64_t frameCounts_ = 0;    // one frame in counter units
+  bool menuReached_ = false;
+  bool quitting_ = false;
+};

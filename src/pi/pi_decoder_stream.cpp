@@ -1,0 +1,176 @@
+// The code-stream loop: position codes, colour runs and copies, one pixel
+// pair at a time, into the four-line area of PixelBuffer.
+#include <array>
+#include <bit>
+#include <cstring>
+
+#include "pi/pi_decoder_core.h"
+#include "pi/pi_format.h"
+
+namespace {
+
+constexpr std::uint8_t NoPosition = 0xFF;
+constexpr int ColourPeek = 6;    // bits that decide any colour code
+constexpr int PositionPeek = 3;  // bits that decide any position code
+
+struct CodeEntry {
+  std::uint8_t Value;
+  std::uint8_t Length;
+};
+
+// A look-up table over the first `peek` bits of the stream for each code.
+template <int Peek, std::size_t N>
+std::array<CodeEntry, (1 << Peek)> MakeTable(const PiCode (&codes)[N]) {
+  std::array<CodeEntry, (1 << Peek)> table{};
+  for (std::size_t value = 0; value < N; ++value) {
+    int spare = Peek - codes[value].Count;
+    for (int tail = 0; tail < (1 << spare); ++tail)
+      table[(codes[value].Bits << spare) | tail] = {static_cast<std::uint8_t>(value), codes[value].Count};
+  }
+  return table;
+}
+
+const std::array<CodeEntry, 64> ColourTable = MakeTable<ColourPeek>(PiColourCodes);
+const std::array<CodeEntry, 8> PositionTable = MakeTable<PositionPeek>(PiPositionCodes);
+
+// Moves entry j of a colour list to its front and returns it.
+inline std::uint8_t MoveToFront(std::uint8_t* list, unsigned j) {
+  std::uint8_t colour = list[j];
+  if constexpr (std::endian::native == std::endian::little) {
+    unsigned __int128 entries;
+    std::memcpy(&entries, list, 16);
+    unsigned __int128 behind = (~static_cast<unsigned __int128>(0) << 8) << (8 * j);  // entries past j
+    entries = (entries & behind) | ((entries << 8) & ~behind) | colour;
+    std::memcpy(list, &entries, 16);
+  } else {
+    std::memmove(list + 1, list, j);
+    list[0] = colour;
+  }
+  return colour;
+}
+
+// One colour code after the pixel byte `previous`; at most 6 bits, which
+// the caller has made sure of.
+inline std::uint8_t ReadColour(PiBitReader& in, std::uint8_t* lists, std::uint8_t previous) {
+  CodeEntry code = ColourTable[PiPeek(in, ColourPeek)];
+  PiSkip(in, code.Length);
+  return MoveToFront(lists + previous, code.Value);
+}
+
+// A length code: k one-bits, a zero-bit, k bits. 32 or more one-bits give a
+// length no picture holds, so the copy runs to the picture's end.
+inline bool ReadLength(PiBitReader& in, std::uint64_t& pairs) {
+  if (!PiNeed(in, 32)) return false;
+  std::uint32_t top = PiPeek(in, 32);
+  int ones = std::countl_one(top);
+  if (ones == 32) {
+    PiSkip(in, 32);
+    pairs = ~std::uint64_t{0};
+    return true;
+  }
+  PiSkip(in, ones + 1);
+  if (ones == 0) {
+    pairs = 1;
+    return true;
+  }
+  if (ones > 15 && !PiNeed(in, ones)) return false;
+  pairs = (std::uint64_t{1} << ones) | PiTake(in, ones);
+  return true;
+}
+
+// Writes n bytes at dst, each a copy of the byte `distance` before it, so
+// that a source overlapping the bytes written repeats its pattern. The
+// pattern's period lets the block copied double each time.
+inline void CopyBack(std::uint8_t* dst, std::uint32_t distance, std::uint32_t n) {
+  std::uint32_t step = distance;
+  while (n > step) {
+    std::memcpy(dst, dst - step, step);
+    dst += step;
+    n -= step;
+    step <<= 1;
+  }
+  std::memcpy(dst, dst - step, n);
+}
+
+struct Stream {
+  CodecWorkArea& Area;
+  PiBitReader& In;
+  const PiOutput& Output;
+  std::uint8_t* Lists;
+  std::uint8_t* AreaStart;
+  std::uint8_t* AreaEnd;
+  std::uint32_t Distances[5];
+};
+
+// Hands over the full area; true when the picture is complete. Otherwise
+// the area's last two lines become the history lines.
+bool TakeArea(Stream& s) {
+  if (s.Output.TakeGroup(s.Area, s.Output.Context)) return true;
+  std::uint32_t historyBytes = s.Area.AreaStart;
+  std::memcpy(s.Area.PixelBuffer, s.AreaEnd - historyBytes, historyBytes);
+  return false;
+}
+
+// The opening pair, written Width times in a row: the two history lines.
+bool ReadOpeningPair(Stream& s) {
+  if (!PiNeed(s.In, 2 * ColourPeek)) return false;
+  std::uint8_t first = ReadColour(s.In, s.Lists, 0);
+  std::uint8_t second = ReadColour(s.In, s.Lists, first);
+  std::uint8_t* pixel = s.Area.PixelBuffer;
+  for (std::uint32_t i = 0; i < s.Area.Width; ++i, pixel += 2) {
+    pixel[0] = first;
+    pixel[1] = second;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::uint16_t PiDecodeStream(CodecWorkArea& area, PiBitReader& in, const PiOutput& output) {
+  std::uint32_t width = area.Width;
+  Stream s{area, in, output, area.NameOrColourLists, area.PixelBuffer + area.AreaStart,
+           area.PixelBuffer + area.AreaEnd, {0, width, 2 * width, width - 1, width + 1}};
+  if (!ReadOpeningPair(s)) return in.Error;
+  std::uint8_t* dst = s.AreaStart;
+  std::uint8_t previous = NoPosition;
+  for (;;) {
+    if (!PiNeed(in, PositionPeek)) return in.Error;
+    CodeEntry position = PositionTable[PiPeek(in, PositionPeek)];
+    PiSkip(in, position.Length);
+    if (position.Value == previous) {
+      // A colour run: pairs of colour codes, each pair followed by a 1 when
+      // another follows.
+      do {
+        if (!PiNeed(in, 2 * ColourPeek + 1)) return in.Error;
+        dst[0] = ReadColour(in, s.Lists, dst[-1]);
+        dst[1] = ReadColour(in, s.Lists, dst[0]);
+        dst += 2;
+        if (dst == s.AreaEnd) {
+          if (TakeArea(s)) return 0;
+          dst = s.AreaStart;
+        }
+      } while (PiTake(in, 1) != 0);
+      previous = NoPosition;
+      continue;
+    }
+    previous = position.Value;
+    std::uint64_t pairs;
+    if (!ReadLength(in, pairs)) return in.Error;
+    std::uint32_t distance = position.Value != PiBack2Or4 ? s.Distances[position.Value]
+                             : dst[-1] == dst[-2]         ? 2
+                                                          : 4;
+    // Split at the area's end; the source moves back with the write position.
+    for (;;) {
+      std::uint64_t room = static_cast<std::uint64_t>(s.AreaEnd - dst) / 2;
+      std::uint32_t n = static_cast<std::uint32_t>(pairs < room ? pairs : room);
+      CopyBack(dst, distance, 2 * n);
+      dst += 2 * n;
+      pairs -= n;
+      if (dst == s.AreaEnd) {
+        if (TakeArea(s)) return 0;
+        dst = s.AreaStart;
+      }
+      if (pairs == 0) break;
+    }
+  }
+}

@@ -1,0 +1,133 @@
+#include "pi/decoder_fixture.h"
+
+#include <stdlib.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+#include "machine/dos.h"
+#include "machine/machine.h"
+
+bool DecoderHost::WriteStdout(std::string_view utf8) {
+  Stdout.append(utf8);
+  return true;
+}
+
+std::uint16_t DecoderHost::FileOpen(std::string_view dosPath, FileAccess access, int& hostHandle) {
+  std::uint16_t error = PosixHost::FileOpen(dosPath, access, hostHandle);
+  if (error == 0) ++Opens;
+  return error;
+}
+
+std::uint16_t DecoderHost::FileRead(int hostHandle, void* buffer, std::uint16_t count, std::uint16_t& done) {
+  ++Reads;
+  if (FailingRead > 0 && --FailingRead == 0) {
+    done = 0;
+    return DosReadFault;
+  }
+  return PosixHost::FileRead(hostHandle, buffer, count, done);
+}
+
+std::uint16_t DecoderHost::FileClose(int hostHandle) {
+  ++Closes;
+  return PosixHost::FileClose(hostHandle);
+}
+
+namespace {
+
+bool CollectLines(CodecWorkArea& area, void* context) {
+  auto& decoded = *static_cast<DecodedLines*>(context);
+  ++decoded.Groups;
+  const std::uint8_t* line = area.PixelBuffer + area.AreaStart;
+  for (int r = 0; r < 4 && area.LinesLeft > 0; ++r, line += area.Width) {
+    for (int i = 0; i < area.Width; ++i) decoded.Pixels.push_back(static_cast<std::uint8_t>(line[i] >> 4));
+    --area.LinesLeft;
+  }
+  return area.LinesLeft == 0;
+}
+
+}  // namespace
+
+void DecoderTest::SetUp() {
+  MachineReset(&Host);
+  MapWork(40000);
+  std::string pattern = (std::filesystem::temp_directory_path() / "pxavu-decoder-XXXXXX").string();
+  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+  Folder = pattern;
+}
+
+void DecoderTest::TearDown() {
+  MapMemory(0, nullptr, 0);
+  std::error_code ignored;
+  if (!Folder.empty()) std::filesystem::remove_all(Folder, ignored);
+}
+
+void DecoderTest::MapWork(std::uint32_t paragraphs) {
+  Paragraphs = static_cast<std::uint16_t>(paragraphs);
+  Memory.assign(static_cast<std::size_t>(paragraphs) * 16, 0xCC);
+  MapMemory(Segment, Memory.data(), static_cast<std::uint32_t>(Memory.size()));
+}
+
+std::string DecoderTest::WriteFile(std::string_view name, const std::vector<std::uint8_t>& bytes) {
+  std::string path = Folder + "/" + std::string(name);
+  std::ofstream file(path, std::ios::binary);
+  file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  return path;
+}
+
+DecodedLines DecoderTest::Decode(const std::string& path, std::uint16_t paragraphs) {
+  DecodedLines decoded;
+  PiOutput output{CollectLines, &decoded};
+  decoded.Result = PiDecode(path, Segment, paragraphs, 0, 0, 100, 0, output);
+  decoded.Width = CodecArea(Segment).Width;
+  return decoded;
+}
+
+std::int16_t DecoderTest::Load(const std::string& path, std::int16_t x, std::int16_t y, std::uint8_t brightness,
+                               std::uint8_t options, std::uint16_t paragraphs) {
+  return PiLoad(path, Segment, paragraphs, x, y, brightness, options);
+}
+
+void DecoderTest::FillPage(int colour) {
+  GraphicsPageMemory& page = Machine().Pages[Machine().DrawPage];
+  for (int plane = 0; plane < PlaneCount; ++plane)
+    std::memset(page.Planes[plane], (colour >> plane) & 1 ? 0xFF : 0x00, PlaneBytes);
+}
+
+std::vector<std::uint8_t> DecoderTest::MachinePalette() const {
+  const auto& palette = Machine().Palette;
+  return std::vector<std::uint8_t>(&palette[0][0], &palette[0][0] + 48);
+}
+
+std::vector<std::uint8_t> SpelledPicture(std::uint16_t width, std::uint16_t height, int (*colourAt)(int x, int y),
+                                         std::vector<std::uint8_t>& expected, PiTestHeader header) {
+  header.Width = width;
+  header.Height = height;
+  expected.clear();
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) expected.push_back(static_cast<std::uint8_t>(colourAt(x, y)));
+  // The opening pair, one pair copied from a line up, then everything else
+  // as one colour run on the same position.
+  PiTestStream stream = NewPiTestStream();
+  PutOpeningPair(stream, 0, 0);
+  PutPositionCode(stream, 1);
+  PutLengthCode(stream, 1);
+  std::vector<int> colours(expected.begin() + 2, expected.end());
+  if (colours.size() % 2 != 0) colours.push_back(0);
+  if (expected[0] != 0 || expected[1] != 0) {
+    // The copied pair is 0, 0: spell the first pair in a run of its own instead.
+    stream = NewPiTestStream();
+    PutOpeningPair(stream, 0, 0);
+    PutPositionCode(stream, 1);
+    PutLengthCode(stream, 1);
+    stream.Previous = 0;
+    colours.insert(colours.begin(), {expected[0], expected[1]});
+    // Overwrite the copied pair: the run starts one pair later, so drop it by
+    // writing the picture from pixel 0 through a copy of length 1 at the
+    // history's end is not possible; instead the first pair stays 0, 0.
+  }
+  stream.Previous = 0;
+  PutColourRun(stream, 1, colours);
+  return PiTestFile(header, stream);
+}

@@ -1,0 +1,72 @@
+// What the decoder's and picture output's tests share: a machine on a small
+// POSIX test host (trivial time, captured output, counted file calls, a read
+// that can be made to fail), a work buffer, files written into a temporary
+// folder, and a decoder output that collects the colours.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/posix_host.h"
+#include "pi/pi_decoder.h"
+#include "pi/pi_test_streams.h"
+
+class DecoderHost : public PosixHost {
+ public:
+  void Poll(PollKind) override { ++clock_; }
+  std::uint64_t Now() override { return clock_; }
+  void FrameReady(std::uint64_t) override {}
+  bool WriteStdout(std::string_view utf8) override;
+  std::uint16_t FileOpen(std::string_view dosPath, FileAccess access, int& hostHandle) override;
+  std::uint16_t FileRead(int hostHandle, void* buffer, std::uint16_t count, std::uint16_t& done) override;
+  std::uint16_t FileClose(int hostHandle) override;
+
+  std::string Stdout;
+  int Opens = 0, Closes = 0, Reads = 0;
+  int FailingRead = 0;  // the n-th read from now fails with a read fault (0: none)
+
+ private:
+  std::uint64_t clock_ = 0;
+};
+
+// A decoded picture: colours 0..15, line after line.
+struct DecodedLines {
+  std::int16_t Result = 0;
+  std::uint16_t Width = 0;
+  int Groups = 0;  // four-line areas handed over
+  std::vector<std::uint8_t> Pixels;
+};
+
+class DecoderTest : public ::testing::Test {
+ protected:
+  static constexpr std::uint16_t Segment = 0x0100;
+
+  void SetUp() override;
+  void TearDown() override;
+
+  // Maps a fresh work buffer of that size (bytes 0xCC).
+  void MapWork(std::uint32_t paragraphs);
+  // Writes the bytes into the test's folder; returns the path.
+  std::string WriteFile(std::string_view name, const std::vector<std::uint8_t>& bytes);
+  DecodedLines Decode(const std::string& path, std::uint16_t paragraphs = 40000);
+  std::int16_t Load(const std::string& path, std::int16_t x = 0, std::int16_t y = 0, std::uint8_t brightness = 100,
+                    std::uint8_t options = 0, std::uint16_t paragraphs = 40000);
+  // Every pixel of the drawing page set to colour.
+  void FillPage(int colour);
+  // The palette the machine holds.
+  std::vector<std::uint8_t> MachinePalette() const;
+
+  DecoderHost Host;
+  std::vector<std::uint8_t> Memory;
+  std::uint16_t Paragraphs = 0;
+  std::string Folder;
+};
+
+// A picture whose every pixel is spelled out as a colour run, colour
+// colourAt(x, y); the expected colours are returned in `expected`.
+std::vector<std::uint8_t> SpelledPicture(std::uint16_t width, std::uint16_t height, int (*colourAt)(int x, int y),
+                                         std::vector<std::uint8_t>& expected, PiTestHeader header = {});

@@ -1,0 +1,201 @@
+// The button commands: page turning, the slideshow, the help text and quit.
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "machine/console.h"
+#include "machine/machine.h"
+#include "menu/index_picture.h"
+#include "menu/menu_commands.h"
+#include "menu_fixture.h"
+#include "shell/data_area.h"
+#include "shell/input.h"
+
+namespace {
+
+constexpr const char* LongWait = "wait 1000000\n";
+
+// Console row (0-based) as text, empty cells left out, trailing blanks cut.
+std::string RowText(int row) {
+  std::string text;
+  for (const TextCell& cell : Console().Cells[row]) {
+    if (cell.Code != 0 && cell.Code < 0x80) text += static_cast<char>(cell.Code);
+  }
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return text;
+}
+
+bool PaletteAtLevel(int level) {
+  for (int entry = 0; entry < 16; ++entry) {
+    for (int c = 0; c < 3; ++c) {
+      if (Machine().Palette[entry][c] != MenuPalette[entry * 3 + c] * level / 31) return false;
+    }
+  }
+  return true;
+}
+
+class CommandsTest : public MenuTest {
+ protected:
+  void ShowMenu() { ASSERT_EQ(Run(LongWait, ShowMenuPage), -1); }
+  int Command(std::int16_t command, const std::string& script = LongWait) {
+    return Run(script, [command] { ButtonCommand(command); });
+  }
+};
+
+TEST_F(CommandsTest, PageTurningStaysWithinTheLastPageAndDoesNotFade) {
+  struct Case {
+    int Items;
+    std::vector<std::pair<int, int>> Steps;  // command, page after it
+  };
+  const Case cases[] = {
+      {0, {{1, 0}, {0, 0}}},
+      {20, {{1, 0}, {0, 0}}},
+      {21, {{1, 1}, {1, 1}, {0, 0}, {0, 0}}},
+      {41, {{1, 1}, {1, 2}, {1, 2}, {0, 1}, {0, 0}}},
+  };
+  SaveBackground();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.Items) + " items");
+    for (int page = 0; page < 3; ++page) std::filesystem::remove("cats.lst" + std::to_string(page) + ".pi");
+    MakeCatalogue(c.Items, 1, 1);
+    MenuPage = 0;
+    ShowMenu();
+    int shown = GraphicsPage;
+    for (auto [command, page] : c.Steps) {
+      TheHost.ClearRecord();
+      int before = MenuPage;
+      CursorCol = 2;
+      CursorRow = 3;
+      ASSERT_EQ(Command(static_cast<std::int16_t>(command)), -1);
+      EXPECT_EQ(MenuPage, page);
+      // A new page resets the cursor cell so that the loop draws it afresh.
+      EXPECT_EQ(CursorCol, page != before ? -1 : 2);
+      EXPECT_EQ(CursorRow, page != before ? 0 : 3);
+      EXPECT_TRUE(HostFileExists("cats.lst" + std::to_string(page) + ".pi"));
+      EXPECT_EQ(GraphicsPage, shown);
+      EXPECT_EQ(Machine().DisplayPage, shown);
+      EXPECT_EQ(TheHost.BlackFrames, 0);
+      EXPECT_TRUE(Machine().PointerShown);
+    }
+    EXPECT_FALSE(HostFileExists("cats.lst3.pi"));
+  }
+}
+
+class SlideshowTest : public CommandsTest {
+ protected:
+  // 23 menu items after an opening picture; items 0, 2, 3 and 22 have
+  // pictures of colours 9, 10, 11 and 13. Page 1 is shown from page 1.
+  void SetUp() override {
+    CommandsTest::SetUp();
+    SaveBackground();
+    MakeCatalogue(23, 0, 1);
+    ASSERT_EQ(SavePicture("open00.pi", MakePicture(640, 400, [](int, int) { return 12; })), 0);
+    const std::pair<int, int> pictures[] = {{0, 9}, {2, 10}, {3, 11}, {22, 13}};
+    for (auto [item, colour] : pictures) SaveSolidItem(FirstMenuItem + item, colour);
+    ShowMenu();
+    ShowMenu();
+    ASSERT_EQ(Command(1), -1);
+    ASSERT_EQ(GraphicsPage, 1);
+    ASSERT_EQ(MenuPage, 1);
+    TheHost.ClearRecord();
+  }
+};
+
+TEST_F(SlideshowTest, ShowsEveryMenuItemFromTheFirstAndComesBackToThePageOnPageZero) {
+  ASSERT_EQ(Command(2), -1);
+  EXPECT_EQ(TheHost.ShownColours, (std::vector<int>{0, 9, 10, 11, 13, 0}));
+  EXPECT_EQ(MenuPage, 1);
+  EXPECT_EQ(GraphicsPage, 0);
+  EXPECT_EQ(Machine().DisplayPage, 0);
+  EXPECT_EQ(PagePixel(0, 300, 100), 13);  // item 22's thumbnail in cell 2 of page 1
+  EXPECT_TRUE(PaletteAtLevel(31));
+  EXPECT_EQ(std::memcmp(CurrentPalette, MenuPalette, 48), 0);
+  EXPECT_TRUE(Machine().PointerShown);
+}
+
+TEST_F(SlideshowTest, AHeldKeyOrButtonStopsItAfterThePictureShown) {
+  for (const char* hold : {"hold return", "hold up", "down left"}) {
+    SCOPED_TRACE(hold);
+    TheHost.ClearRecord();
+    ASSERT_EQ(Command(2, std::string(hold) + "\n" + LongWait), -1);
+    EXPECT_EQ(TheHost.ShownColours, (std::vector<int>{0, 9, 0}));
+    EXPECT_EQ(GraphicsPage, 0);
+    MachineSetKey(KeyReturn, false);
+    MachineSetKey(KeyUp, false);
+    MachineSetButtons(0);
+  }
+}
+
+TEST_F(CommandsTest, ASlideshowWithoutMenuItemsStillFadesBackToPageZero) {
+  SaveBackground();
+  MakeCatalogue(0, 0, 1);
+  ShowMenu();
+  ShowMenu();
+  ASSERT_EQ(GraphicsPage, 1);
+  TheHost.ClearRecord();
+  ASSERT_EQ(Command(2), -1);
+  EXPECT_EQ(GraphicsPage, 0);
+  EXPECT_EQ(Machine().DisplayPage, 0);
+  EXPECT_GT(TheHost.BlackFrames, 0);
+  EXPECT_TRUE(PaletteAtLevel(31));
+}
+
+class HelpTest : public CommandsTest {
+ protected:
+  void SetUp() override {
+    CommandsTest::SetUp();
+    SaveBackground();
+    MakeCatalogue(3);
+    ShowMenu();
+    LoadResult = 0;
+  }
+};
+
+TEST_F(HelpTest, ShowsTheHelpFileOverTheDimmedMenuUntilSpaceOrReturn) {
+  WriteHostFile("pxa.hlp", "Help for the gallery\r\nsecond line\r\n");
+  ASSERT_EQ(Command(3, "wait 200\n"), 124);  // still reading
+  EXPECT_EQ(RowText(0), "Help for the gallery");
+  EXPECT_EQ(RowText(1), "second line");
+  EXPECT_EQ(LoadResult, -1);
+  EXPECT_EQ(Machine().DisplayPage, GraphicsPage);
+  EXPECT_TRUE(PaletteAtLevel(15));
+
+  ASSERT_EQ(Command(3, "wait 10\npress return\nwait 200\n"), -1);
+  EXPECT_EQ(RowText(0), "");
+  EXPECT_EQ(LoadResult, -1);
+  EXPECT_EQ(MenuPage, 0);
+  EXPECT_TRUE(PaletteAtLevel(31));
+  EXPECT_TRUE(Machine().PointerShown);
+}
+
+TEST_F(HelpTest, TheHelpFileIsReadFromTheCurrentDirectoryOnly) {
+  std::filesystem::create_directory("docs");
+  WriteHostFile("docs/pxa.hlp", "help\r\n");
+  SearchPath.Assign("docs");
+  EXPECT_EQ(Command(3), 2);
+  bool stopLine = false;
+  for (int row = 0; row < TextRows; ++row) stopLine = stopLine || RowText(row).rfind("Runtime error 002 at ", 0) == 0;
+  EXPECT_TRUE(stopLine);
+}
+
+TEST_F(CommandsTest, QuitRestoresTheMachineAndEndsWithCodeZero) {
+  SaveBackground();
+  MakeCatalogue(3);
+  ShowMenu();
+  ShowMenu();
+  ASSERT_EQ(Machine().DisplayPage, 1);
+  ShowPointer();
+
+  EXPECT_EQ(Command(4), 0);
+
+  EXPECT_FALSE(Machine().MouseStarted);
+  EXPECT_FALSE(Machine().PointerShown);
+  EXPECT_EQ(Machine().DisplayPage, 0);
+  EXPECT_EQ(Machine().DrawPage, 0);
+  EXPECT_EQ(Machine().KeyboardMode, 0x0300);
+  EXPECT_FALSE(Console().TextLayerActive);
+}
+
+}  // namespace

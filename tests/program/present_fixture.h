@@ -1,0 +1,84 @@
+// Shared set-up of the presentation tests: a host on a virtual clock with
+// input scheduled by frame, a mapped work buffer, a temporary search folder
+// and pictures drawn by code.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "host/posix_host.h"
+
+// Every poll moves the clock on by a fixed step; actions scheduled for a
+// frame run at the first poll once that many retraces have begun, so a loop
+// that waits once per pass sees them at the start of a pass.
+class PresentHost : public PosixHost {
+ public:
+  static constexpr std::uint64_t TicksPerPoll = 256;
+  static constexpr std::uint64_t FrameLimit = 50000;  // a test that waits longer has hung
+
+  void Poll(PollKind kind) override;
+  std::uint64_t Now() override { return clock_; }
+  void FrameReady(std::uint64_t) override {}
+  bool WriteStdout(std::string_view utf8) override;
+  std::uint16_t Execute(std::string_view program, std::string_view tail) override;
+
+  // Retraces begun so far.
+  std::uint64_t Frame() const;
+  void At(std::uint64_t frame, std::function<void()> action);
+  // Runs at every read of the retrace status port, after the scheduled actions.
+  std::function<void()> OnPortRead;
+
+  std::string Stdout;
+  std::vector<std::pair<std::string, std::string>> Executed;  // program, tail
+
+ private:
+  std::uint64_t clock_ = 0;
+  std::multimap<std::uint64_t, std::function<void()>> actions_;
+};
+
+// The colour of picture pixel (x, y) in every test picture: neighbours and
+// pixels 16 apart in either direction all differ.
+int Pattern(int x, int y);
+// The palettes of the test pictures and of the menu page.
+extern const std::uint8_t PicturePalette[48];
+extern const std::uint8_t MenuTestPalette[48];
+
+// Input actions for PresentHost::At.
+std::function<void()> HoldKey(std::uint8_t key);
+std::function<void()> ReleaseKey(std::uint8_t key);
+std::function<void()> SetButtons(std::uint8_t buttons);
+std::function<void()> AddMotion(int dx, int dy);
+
+class PresentTest : public ::testing::Test {
+ protected:
+  static constexpr std::uint16_t WorkParagraphs = 40000;
+
+  void SetUp() override;
+  void TearDown() override;
+  // A fresh machine (pages black, no input) with the work buffer mapped again.
+  void ResetMachine();
+
+  // Writes Dir/name.pi, width x height pixels of Pattern.
+  void MakePicture(const std::string& name, int width, int height);
+  void WriteFile(const std::string& name, const std::string& contents);
+  // Fills a page's memory with colour(x, y).
+  void FillPage(int page, const std::function<int(int, int)>& colour);
+  // Does the screen show the picture with picture point (16 x column, line)
+  // at its top-left corner, colour 0 wherever that lies outside the picture?
+  ::testing::AssertionResult ViewShows(int column, int line, int width, int height);
+  // The palette the hardware holds now, and CurrentPalette scaled to a level.
+  std::vector<int> HardwarePalette();
+  static std::vector<int> Scaled(const std::uint8_t palette[48], int level);
+  // Text of a console row (1-based), cut after its last character.
+  static std::string RowText(int row);
+
+  PresentHost Host;
+  std::string Dir;  // the temporary folder, also the search path
+  std::vector<std::uint8_t> Work;
+};
