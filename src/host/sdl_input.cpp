@@ -12,6 +12,10 @@ void SdlHost::Poll(PollKind) {
   if (window_ == nullptr || quitting_) return;
   menuReached_ = menuReached_ || Machine().PointerShown;
   std::uint64_t counter = SDL_GetPerformanceCounter();
+  if (framePending_ && !InRetrace(ClockTicks(clock_, counter))) {
+    ShowFrame();
+    counter = SDL_GetPerformanceCounter();
+  }
   if (counter >= nextPump_) {
     nextPump_ = counter + clock_.Frequency / 1000;
     PumpEvents(counter);

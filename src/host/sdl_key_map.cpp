@@ -9,28 +9,28 @@
 namespace {
 
 constexpr KeyBinding Bindings[] = {
-    {SDLK_UP, KeyTarget::Matrix, 0x4D, "Up", "move up"},
-    {SDLK_DOWN, KeyTarget::Matrix, 0x50, "Down", "move down"},
-    {SDLK_LEFT, KeyTarget::Matrix, 0x4F, "Left", "move left"},
-    {SDLK_RIGHT, KeyTarget::Matrix, 0x51, "Right", "move right"},
-    {SDLK_SPACE, KeyTarget::Matrix, 0x35, "Space", "select"},
-    {SDLK_RETURN, KeyTarget::Matrix, 0x1D, "Return", "select"},
-    {SDLK_KP_ENTER, KeyTarget::Matrix, 0x1D, "Keypad Enter", "select"},
-    {SDLK_F1, KeyTarget::Code, 0x5D, "F1", "previous page"},
-    {SDLK_F2, KeyTarget::Code, 0x5E, "F2", "next page"},
-    {SDLK_F3, KeyTarget::Code, 0x5F, "F3", "slideshow"},
-    {SDLK_F4, KeyTarget::Code, 0x60, "F4", "help"},
-    {SDLK_F5, KeyTarget::Code, 0x61, "F5", "quit"},
-    {SDLK_PAGEUP, KeyTarget::Code, 0x6E, "Page Up", "previous page"},
-    {SDLK_PAGEDOWN, KeyTarget::Code, 0x70, "Page Down", "next page"},
-    {SDLK_s, KeyTarget::Code, 0x4E, "S", "slideshow"},
-    {SDLK_h, KeyTarget::Code, 0x4B, "H", "help"},
-    {SDLK_ESCAPE, KeyTarget::Code, 0x01, "Escape", "quit"},
-    {SDLK_F11, KeyTarget::Fullscreen, 0, "F11, Alt+Enter", "fullscreen on or off"},
-    {SDLK_F12, KeyTarget::Screenshot, 0, "F12", "save a screenshot (pxavu-DATE-TIME.png)"},
+    {SDLK_UP, KeyTarget::Matrix, 0x4D},
+    {SDLK_DOWN, KeyTarget::Matrix, 0x50},
+    {SDLK_LEFT, KeyTarget::Matrix, 0x4F},
+    {SDLK_RIGHT, KeyTarget::Matrix, 0x51},
+    {SDLK_SPACE, KeyTarget::Matrix, 0x35},
+    {SDLK_RETURN, KeyTarget::Matrix, 0x1D},
+    {SDLK_KP_ENTER, KeyTarget::Matrix, 0x1D},
+    {SDLK_F1, KeyTarget::Code, 0x5D},  // previous page
+    {SDLK_F2, KeyTarget::Code, 0x5E},  // next page
+    {SDLK_F3, KeyTarget::Code, 0x5F},  // slideshow
+    {SDLK_F4, KeyTarget::Code, 0x60},  // help
+    {SDLK_F5, KeyTarget::Code, 0x61},  // quit
+    {SDLK_PAGEUP, KeyTarget::Code, 0x6E},  // previous page
+    {SDLK_PAGEDOWN, KeyTarget::Code, 0x70},  // next page
+    {SDLK_s, KeyTarget::Code, 0x4E},  // Slideshow
+    {SDLK_h, KeyTarget::Code, 0x4B},  // Help
+    {SDLK_ESCAPE, KeyTarget::Code, 0x01},  // quit
+    {SDLK_F11, KeyTarget::Fullscreen, 0},
+    {SDLK_F12, KeyTarget::Screenshot, 0},
 };
 
-constexpr KeyBinding NoBinding = {SDLK_UNKNOWN, KeyTarget::None, 0, "", ""};
+constexpr KeyBinding NoBinding = {SDLK_UNKNOWN, KeyTarget::None, 0};
 
 }  // namespace
 
@@ -47,14 +47,4 @@ std::uint8_t ButtonBit(std::uint8_t sdlButton) {
   if (sdlButton == SDL_BUTTON_LEFT) return 1;
   if (sdlButton == SDL_BUTTON_RIGHT) return 2;
   return 0;
-}
-
-std::string WindowKeyHelp() {
-  std::string text = "  mouse          point; left button selects\n";
-  for (const KeyBinding& binding : Bindings) {
-    std::string name = binding.Name;
-    if (name.size() < 15) name.append(15 - name.size(), ' ');
-    text += "  " + name + binding.Use + "\n";
-  }
-  return text;
 }

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 
 #include <SDL2/SDL_keycode.h>
 
@@ -19,13 +18,9 @@ struct KeyBinding {
   SDL_Keycode Key;
   KeyTarget Target;
   std::uint8_t Value;
-  const char* Name;  // the host key, for the key map in the help text
-  const char* Use;   // what it does in the program
 };
 
 // What the host key does, given the modifier keys held (SDL_Keymod bits).
 KeyBinding FindKeyBinding(SDL_Keycode key, std::uint16_t modifiers);
 // The pointer button bit (0 left, 1 right) of an SDL mouse button; 0 for others.
 std::uint8_t ButtonBit(std::uint8_t sdlButton);
-// The key map as lines of text for the help text and the README.
-std::string WindowKeyHelp();

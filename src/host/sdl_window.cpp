@@ -65,8 +65,17 @@ bool SdlHost::OpenWindow(const std::string& listName, std::string& error) {
   return true;
 }
 
+// The frame is drawn once the retrace has ended, at the program's next poll:
+// drawing takes longer than the retrace lasts, and the program must see the
+// retrace to make its palette changes then; they appear in the frame at once.
 void SdlHost::FrameReady(std::uint64_t) {
   if (window_ == nullptr) return;
+  framePending_ = true;
+  if (!InRetrace(Now())) ShowFrame();
+}
+
+void SdlHost::ShowFrame() {
+  framePending_ = false;
   if (titleResetAt_ != 0 && SDL_GetPerformanceCounter() >= titleResetAt_) {
     titleResetAt_ = 0;
     SetTitle("");

@@ -55,6 +55,7 @@ class SdlHost : public PosixHost {
   void Quit();
 
   // Drawing (sdl_window.cpp).
+  void ShowFrame();
   bool ScreenChanged() const;
   void KeepShownState();
   void Present();
@@ -71,6 +72,7 @@ class SdlHost : public PosixHost {
   std::vector<std::uint8_t> frame_;   // 640x400 RGB with the pointer arrow
   std::vector<ShownState> shown_;     // one element, kept off the stack
   bool redraw_ = true;
+  bool framePending_ = false;         // a retrace began and its frame is not shown yet
   std::uint64_t titleResetAt_ = 0;    // counter value; 0 when the title is plain
 
   RealClock clock_;

@@ -42,7 +42,7 @@ void DrawDocumentPlaceholder(std::string_view itemName, std::int16_t x, std::int
   LoadResult = PiLoad(placeholder.View(), WorkBuffer, WorkBufferParagraphs, x, y, FullBrightness, 0);
 }
 
-// Fills cell i of the page being composed from the menu item it shows.
+// Fills one cell of the page being composed from the menu item it shows.
 void ComposeCell(int cell) {
   int item = MenuPage * CellsPerPage + cell + FirstMenuItem;
   if (item > LastItem) return;

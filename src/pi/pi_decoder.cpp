@@ -141,16 +141,6 @@ std::uint32_t PiMappedBytes(std::uint16_t segment) {
   return start < m.MemorySize ? m.MemorySize - start : 0;
 }
 
-std::uint16_t PiFillReadBuffer(PiBitReader& in) {
-  std::uint16_t done = 0;
-  std::uint16_t error = DosRead(in.Handle, in.Start, in.Size, done);
-  if (error != DosOk) return error;
-  if (done < in.Size) std::memset(in.Start + done, 0, in.Size - done);
-  in.Next = in.Start;
-  in.End = in.Start + in.Size;
-  return DosOk;
-}
-
 CodecWorkArea& CodecArea(std::uint16_t workSegment) {
   std::uint8_t* bytes = FarPointer(workSegment, 0, sizeof(CodecWorkArea));
   return bytes != nullptr ? *reinterpret_cast<CodecWorkArea*>(bytes) : NoArea();

@@ -30,31 +30,56 @@ std::array<CodeEntry, (1 << Peek)> MakeTable(const PiCode (&codes)[N]) {
   return table;
 }
 
-const std::array<CodeEntry, 64> ColourTable = MakeTable<ColourPeek>(PiColourCodes);
-const std::array<CodeEntry, 8> PositionTable = MakeTable<PositionPeek>(PiPositionCodes);
+// A colour code by its first six bits: the list entry, the code's length,
+// and which bytes of the list's two halves stay put when the entry moves to
+// the front (those past the entry).
+struct ColourEntry {
+  std::uint64_t KeepLow, KeepHigh;
+  std::uint8_t Entry, Length;
+};
 
-// Moves entry j of a colour list to its front and returns it.
-inline std::uint8_t MoveToFront(std::uint8_t* list, unsigned j) {
-  std::uint8_t colour = list[j];
-  if constexpr (std::endian::native == std::endian::little) {
-    unsigned __int128 entries;
-    std::memcpy(&entries, list, 16);
-    unsigned __int128 behind = (~static_cast<unsigned __int128>(0) << 8) << (8 * j);  // entries past j
-    entries = (entries & behind) | ((entries << 8) & ~behind) | colour;
-    std::memcpy(list, &entries, 16);
-  } else {
-    std::memmove(list + 1, list, j);
-    list[0] = colour;
+std::array<ColourEntry, 64> MakeColourTable() {
+  std::array<ColourEntry, 64> table{};
+  auto codes = MakeTable<ColourPeek>(PiColourCodes);
+  for (std::size_t i = 0; i < table.size(); ++i) {
+    unsigned j = codes[i].Value;
+    table[i].Entry = static_cast<std::uint8_t>(j);
+    table[i].Length = codes[i].Length;
+    table[i].KeepLow = j < 7 ? ~std::uint64_t{0} << (8 * (j + 1)) : 0;
+    table[i].KeepHigh = j < 7 ? ~std::uint64_t{0} : j < 15 ? ~std::uint64_t{0} << (8 * (j - 7)) : 0;
   }
-  return colour;
+  return table;
 }
 
-// One colour code after the pixel byte `previous`; at most 6 bits, which
-// the caller has made sure of.
+const std::array<ColourEntry, 64> ColourTable = MakeColourTable();
+const std::array<CodeEntry, 8> PositionTable = MakeTable<PositionPeek>(PiPositionCodes);
+
+inline std::uint64_t LoadLittle(const std::uint8_t* p) {
+  std::uint64_t v;
+  std::memcpy(&v, p, 8);
+  if constexpr (std::endian::native == std::endian::big) v = __builtin_bswap64(v);
+  return v;
+}
+
+inline void StoreLittle(std::uint8_t* p, std::uint64_t v) {
+  if constexpr (std::endian::native == std::endian::big) v = __builtin_bswap64(v);
+  std::memcpy(p, &v, 8);
+}
+
+// One colour code after the pixel byte `previous` (at most 6 bits, which the
+// caller has made sure of): the entry of that colour list, moved to the
+// front. The list is two 64-bit halves, entry 0 in the lowest byte; every
+// entry before the one taken moves one byte up.
 inline std::uint8_t ReadColour(PiBitReader& in, std::uint8_t* lists, std::uint8_t previous) {
-  CodeEntry code = ColourTable[PiPeek(in, ColourPeek)];
+  const ColourEntry& code = ColourTable[PiPeek(in, ColourPeek)];
   PiSkip(in, code.Length);
-  return MoveToFront(lists + previous, code.Value);
+  std::uint8_t* list = lists + previous;
+  std::uint8_t colour = list[code.Entry];
+  std::uint64_t low = LoadLittle(list), high = LoadLittle(list + 8);
+  std::uint64_t movedHigh = high << 8 | low >> 56;
+  StoreLittle(list, (low & code.KeepLow) | ((low << 8) & ~code.KeepLow) | colour);
+  StoreLittle(list + 8, (high & code.KeepHigh) | (movedHigh & ~code.KeepHigh));
+  return colour;
 }
 
 // A length code: k one-bits, a zero-bit, k bits. 32 or more one-bits give a
@@ -92,6 +117,21 @@ inline void CopyBack(std::uint8_t* dst, std::uint32_t distance, std::uint32_t n)
   std::memcpy(dst, dst - step, n);
 }
 
+// The same, 16 bytes at a time, when up to 15 bytes past the end may be
+// written (they lie ahead of the write position, so nothing reads them before
+// they are written again): a source at least 16 back is final.
+inline void CopyBackWide(std::uint8_t* dst, std::uint32_t distance, std::uint32_t n) {
+  if (distance >= 16) {
+    for (std::uint32_t i = 0; i < n; i += 16) std::memcpy(dst + i, dst + i - distance, 16);
+  } else if (distance == 2 || distance == 4) {
+    std::uint8_t pattern[16];
+    for (int i = 0; i < 16; i += static_cast<int>(distance)) std::memcpy(pattern + i, dst - distance, distance);
+    for (std::uint32_t i = 0; i < n; i += 16) std::memcpy(dst + i, pattern, 16);
+  } else {
+    CopyBack(dst, distance, n);
+  }
+}
+
 struct Stream {
   CodecWorkArea& Area;
   PiBitReader& In;
@@ -99,6 +139,7 @@ struct Stream {
   std::uint8_t* Lists;
   std::uint8_t* AreaStart;
   std::uint8_t* AreaEnd;
+  std::uint8_t* WideEnd;  // a copy ending before it may write 15 bytes past its end
   std::uint32_t Distances[5];
 };
 
@@ -129,7 +170,8 @@ bool ReadOpeningPair(Stream& s) {
 std::uint16_t PiDecodeStream(CodecWorkArea& area, PiBitReader& in, const PiOutput& output) {
   std::uint32_t width = area.Width;
   Stream s{area, in, output, area.NameOrColourLists, area.PixelBuffer + area.AreaStart,
-           area.PixelBuffer + area.AreaEnd, {0, width, 2 * width, width - 1, width + 1}};
+           area.PixelBuffer + area.AreaEnd, area.PixelBuffer + sizeof area.PixelBuffer - 15,
+           {0, width, 2 * width, width - 1, width + 1}};
   if (!ReadOpeningPair(s)) return in.Error;
   std::uint8_t* dst = s.AreaStart;
   std::uint8_t previous = NoPosition;
@@ -163,7 +205,11 @@ std::uint16_t PiDecodeStream(CodecWorkArea& area, PiBitReader& in, const PiOutpu
     for (;;) {
       std::uint64_t room = static_cast<std::uint64_t>(s.AreaEnd - dst) / 2;
       std::uint32_t n = static_cast<std::uint32_t>(pairs < room ? pairs : room);
-      CopyBack(dst, distance, 2 * n);
+      if (dst + 2 * n <= s.WideEnd) {
+        CopyBackWide(dst, distance, 2 * n);
+      } else {
+        CopyBack(dst, distance, 2 * n);
+      }
       dst += 2 * n;
       pairs -= n;
       if (dst == s.AreaEnd) {

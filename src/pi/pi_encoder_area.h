@@ -103,23 +103,23 @@ void WriteLength(BitWriter& bits, std::uint32_t pairs);
 // pi_encoder_bits.cpp
 void StartBits(BitWriter& bits, std::uint8_t* start, std::uint8_t* next, std::uint8_t* end,
                std::uint16_t handle);
-void StoreByte(BitWriter& bits);
+void WriteOutput(BitWriter& bits);
 void EndStream(BitWriter& bits);
 // pi_encoder_header.cpp: the header's bytes; returns their count.
 std::uint32_t WriteHeader(std::uint8_t* out, const SaveWorkArea& area, std::uint16_t height,
                           const std::uint8_t palette[48], const char* comment, std::size_t commentLength);
 
-// Appends a code of up to 8 bits, with at most two shifts.
+// Appends a code of up to 8 bits, with two shifts and no branch on how the
+// code falls: pending byte and code side by side in 16 bits, the top byte
+// stored (and kept) when it is full.
 inline void PutCode(BitWriter& bits, std::uint32_t code, unsigned count) {
-  if (count < bits.Free) {
-    bits.Free = static_cast<std::uint8_t>(bits.Free - count);
-    bits.Pending = static_cast<std::uint8_t>(bits.Pending | code << bits.Free);
-    return;
-  }
-  count -= bits.Free;
-  bits.Pending = static_cast<std::uint8_t>(bits.Pending | code >> count);
-  StoreByte(bits);
-  bits.Free = static_cast<std::uint8_t>(8 - count);
-  bits.Pending = static_cast<std::uint8_t>(code << bits.Free);
+  unsigned free = bits.Free;
+  std::uint32_t both = static_cast<std::uint32_t>(bits.Pending) << 8 | code << (8 + free - count);
+  bool full = count >= free;
+  *bits.Next = static_cast<std::uint8_t>(both >> 8);
+  bits.Next += full;
+  bits.Pending = static_cast<std::uint8_t>(full ? both : both >> 8);
+  bits.Free = static_cast<std::uint8_t>(full ? free + 8 - count : free - count);
+  if (bits.Next == bits.End) WriteOutput(bits);
 }
 inline void PutCode(BitWriter& bits, PiCode code) { PutCode(bits, code.Bits, code.Count); }

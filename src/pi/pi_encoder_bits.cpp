@@ -2,8 +2,6 @@
 #include "machine/dos.h"
 #include "pi/pi_encoder_area.h"
 
-namespace {
-
 // Writes OutputBuffer from its start up to the output position.
 void WriteOutput(BitWriter& bits) {
   auto count = static_cast<std::uint16_t>(bits.Next - bits.Start);
@@ -14,17 +12,9 @@ void WriteOutput(BitWriter& bits) {
   bits.Next = bits.Start;
 }
 
-}  // namespace
-
 void StartBits(BitWriter& bits, std::uint8_t* start, std::uint8_t* next, std::uint8_t* end,
                std::uint16_t handle) {
   bits = BitWriter{start, next, end, handle, 0, 8};
-}
-
-void StoreByte(BitWriter& bits) {
-  *bits.Next++ = bits.Pending;
-  bits.Pending = 0;
-  if (bits.Next == bits.End) WriteOutput(bits);
 }
 
 // 32 zero bits, then every complete byte; the bits of an incomplete last byte

@@ -18,6 +18,12 @@ unsigned FirstDifferentByte(std::uint64_t difference) {
   }
 }
 
+std::uint16_t PairAt(const std::uint8_t* pixels) {
+  std::uint16_t pair;
+  std::memcpy(&pair, pixels, 2);
+  return pair;
+}
+
 // The lowest position among the bits of mask.
 int LowestPosition(unsigned mask) { return std::countr_zero(mask); }
 
@@ -94,7 +100,9 @@ int SearchRun(EncoderRun& run) {
   int best = -1;
   std::uint32_t length = 0;
   for (int p = 0; p < PositionCount; ++p) {
-    std::uint32_t match = (tried & (1u << p)) ? MatchPairs(window, at, run.Filled, run.Distance[p]) : 0;
+    // Most positions fail at the first pair; only a first match is measured.
+    bool first = (tried & (1u << p)) && PairAt(window + at) == PairAt(window + at - run.Distance[p]);
+    std::uint32_t match = first ? MatchPairs(window, at, run.Filled, run.Distance[p]) : 0;
     area.CandidateRun[p] = static_cast<std::uint16_t>(match);
     if (match > length) {
       best = p;

@@ -75,12 +75,4 @@ TEST(WindowKeyMap, MouseButtonsGiveThePointerButtonBits) {
   for (const auto& c : cases) EXPECT_EQ(ButtonBit(c.Button), c.Bit) << int(c.Button);
 }
 
-TEST(WindowKeyMap, HelpTextNamesEveryKey) {
-  std::string help = WindowKeyHelp();
-  for (const char* name : {"Up", "Space", "Return", "F1", "F5", "Page Up", "Page Down", "S", "H",
-                           "Escape", "F11, Alt+Enter", "F12"}) {
-    EXPECT_NE(help.find(std::string("  ") + name + " "), std::string::npos) << name;
-  }
-}
-
 }  // namespace

@@ -114,7 +114,6 @@ TEST_F(DosFiles, CreateInReadOnlyDirectoryIsAccessDenied) {
   std::filesystem::create_directory("locked");
   chmod("locked", 0555);
   chmod(scratch.Path.c_str(), 0755);
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(
       {
         if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(200);

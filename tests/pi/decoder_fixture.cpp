@@ -107,27 +107,23 @@ std::vector<std::uint8_t> SpelledPicture(std::uint16_t width, std::uint16_t heig
   expected.clear();
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x) expected.push_back(static_cast<std::uint8_t>(colourAt(x, y)));
-  // The opening pair, one pair copied from a line up, then everything else
-  // as one colour run on the same position.
+  // The opening pair is the first pair; it is copied from two lines up
+  // (where the history holds it whatever the width's parity), and the rest
+  // is one colour run on the same position.
   PiTestStream stream = NewPiTestStream();
-  PutOpeningPair(stream, 0, 0);
-  PutPositionCode(stream, 1);
+  PutOpeningPair(stream, expected[0], expected[1]);
+  PutPositionCode(stream, 2);
   PutLengthCode(stream, 1);
   std::vector<int> colours(expected.begin() + 2, expected.end());
-  if (colours.size() % 2 != 0) colours.push_back(0);
-  if (expected[0] != 0 || expected[1] != 0) {
-    // The copied pair is 0, 0: spell the first pair in a run of its own instead.
-    stream = NewPiTestStream();
-    PutOpeningPair(stream, 0, 0);
-    PutPositionCode(stream, 1);
-    PutLengthCode(stream, 1);
-    stream.Previous = 0;
-    colours.insert(colours.begin(), {expected[0], expected[1]});
-    // Overwrite the copied pair: the run starts one pair later, so drop it by
-    // writing the picture from pixel 0 through a copy of length 1 at the
-    // history's end is not possible; instead the first pair stays 0, 0.
-  }
-  stream.Previous = 0;
-  PutColourRun(stream, 1, colours);
+  while (colours.size() % 2 != 0 || colours.size() < 2) colours.push_back(0);
+  PutColourRun(stream, 2, colours);
+  return PiTestFile(header, stream);
+}
+
+std::vector<std::uint8_t> PairPicture(const PiTestHeader& header, int first, int second) {
+  PiTestStream stream = NewPiTestStream();
+  PutOpeningPair(stream, first, second);
+  PutPositionCode(stream, 2);
+  PutLengthCode(stream, 0x7FFFFFFF);
   return PiTestFile(header, stream);
 }

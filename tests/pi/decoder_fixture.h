@@ -70,3 +70,6 @@ class DecoderTest : public ::testing::Test {
 // colourAt(x, y); the expected colours are returned in `expected`.
 std::vector<std::uint8_t> SpelledPicture(std::uint16_t width, std::uint16_t height, int (*colourAt)(int x, int y),
                                          std::vector<std::uint8_t>& expected, PiTestHeader header = {});
+// A picture of the opening pair repeated: the pair, then one copy from two
+// lines up to the picture's end.
+std::vector<std::uint8_t> PairPicture(const PiTestHeader& header, int first, int second);

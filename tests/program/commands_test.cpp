@@ -13,6 +13,8 @@
 #include "shell/data_area.h"
 #include "shell/input.h"
 
+using namespace menutest;
+
 namespace {
 
 constexpr const char* LongWait = "wait 1000000\n";
@@ -86,13 +88,13 @@ TEST_F(CommandsTest, PageTurningStaysWithinTheLastPageAndDoesNotFade) {
 class SlideshowTest : public CommandsTest {
  protected:
   // 23 menu items after an opening picture; items 0, 2, 3 and 22 have
-  // pictures of colours 9, 10, 11 and 13. Page 1 is shown from page 1.
+  // pictures of colours 3, 4, 5 and 6. Page 1 is shown from page 1.
   void SetUp() override {
     CommandsTest::SetUp();
     SaveBackground();
     MakeCatalogue(23, 0, 1);
     ASSERT_EQ(SavePicture("open00.pi", MakePicture(640, 400, [](int, int) { return 12; })), 0);
-    const std::pair<int, int> pictures[] = {{0, 9}, {2, 10}, {3, 11}, {22, 13}};
+    const std::pair<int, int> pictures[] = {{0, 3}, {2, 4}, {3, 5}, {22, 6}};
     for (auto [item, colour] : pictures) SaveSolidItem(FirstMenuItem + item, colour);
     ShowMenu();
     ShowMenu();
@@ -105,11 +107,11 @@ class SlideshowTest : public CommandsTest {
 
 TEST_F(SlideshowTest, ShowsEveryMenuItemFromTheFirstAndComesBackToThePageOnPageZero) {
   ASSERT_EQ(Command(2), -1);
-  EXPECT_EQ(TheHost.ShownColours, (std::vector<int>{0, 9, 10, 11, 13, 0}));
+  EXPECT_EQ(TheHost.ShownColours, (std::vector<int>{0, 3, 4, 5, 6, 0}));
   EXPECT_EQ(MenuPage, 1);
   EXPECT_EQ(GraphicsPage, 0);
   EXPECT_EQ(Machine().DisplayPage, 0);
-  EXPECT_EQ(PagePixel(0, 300, 100), 13);  // item 22's thumbnail in cell 2 of page 1
+  EXPECT_EQ(PagePixel(0, 300, 100), 6);  // item 22's thumbnail in cell 2 of page 1
   EXPECT_TRUE(PaletteAtLevel(31));
   EXPECT_EQ(std::memcmp(CurrentPalette, MenuPalette, 48), 0);
   EXPECT_TRUE(Machine().PointerShown);
@@ -120,7 +122,7 @@ TEST_F(SlideshowTest, AHeldKeyOrButtonStopsItAfterThePictureShown) {
     SCOPED_TRACE(hold);
     TheHost.ClearRecord();
     ASSERT_EQ(Command(2, std::string(hold) + "\n" + LongWait), -1);
-    EXPECT_EQ(TheHost.ShownColours, (std::vector<int>{0, 9, 0}));
+    EXPECT_EQ(TheHost.ShownColours, (std::vector<int>{0, 3, 0}));
     EXPECT_EQ(GraphicsPage, 0);
     MachineSetKey(KeyReturn, false);
     MachineSetKey(KeyUp, false);

@@ -1,103 +1,11 @@
-// The document viewer: tab expansion, what the text layer shows, scrolling
-// limits, the ways out, and the failures that stop the program.
-#include <cstdio>
-#include <cstring>
-
-#include "machine/console.h"
+// The document viewer on the screen: scrolling limits, one line a pass,
+// the ways out, and the panning that comes first.
+#include "doc_fixture.h"
 #include "machine/dos.h"
-#include "machine/machine.h"
 #include "present/doc_viewer.h"
-#include "present/picture_show.h"
-#include "present_fixture.h"
-#include "shell/data_area.h"
 #include "shell/input.h"
 
 namespace {
-
-std::string Spaces(int n) { return std::string(static_cast<std::size_t>(n), ' '); }
-std::string Chars(int n) {
-  std::string text;
-  for (int i = 0; i < n; ++i) text += static_cast<char>('a' + i % 26);
-  return text;
-}
-
-TEST(ExpandTabsTest, EachTabReachesTheNextEighthColumn) {
-  const std::pair<std::string, std::string> cases[] = {
-      {"", ""},
-      {"no tabs", "no tabs"},
-      {"\tx", Spaces(8) + "x"},
-      {"1234567\tx", "1234567 x"},
-      {"12345678\tx", "12345678" + Spaces(8) + "x"},
-      {"a\tb", "a" + Spaces(7) + "b"},
-      {"ab\tcd\tef", "ab" + Spaces(6) + "cd" + Spaces(6) + "ef"},
-      {"\t\t", Spaces(16)},
-      {Chars(77) + "\t", Chars(77) + Spaces(3)},
-      {Chars(79) + "\t", Chars(79) + " "},
-      {Chars(74) + "\tABCDE", Chars(74) + Spaces(6)},
-      {std::string(10, '\t'), Spaces(80)},
-      {"\t" + Chars(75), Spaces(8) + Chars(72)},
-  };
-  for (const auto& [in, out] : cases) {
-    ShortString<80> line(in);
-    ExpandTabs(line);
-    EXPECT_EQ(line.View(), out) << "from \"" << in << "\"";
-  }
-}
-
-class DocTest : public PresentTest {
- protected:
-  void SetUp() override {
-    PresentTest::SetUp();
-    LoadResult = -1;  // no picture on the screen
-    SetCurrentPalette(MenuTestPalette);
-    SetPaletteLevel(31);
-  }
-  // Numbered lines "line 000" to "line n-1".
-  void WriteNumbered(const std::string& name, int count) {
-    std::string text;
-    for (int i = 0; i < count; ++i) text += NumberedLine(i) + "\r\n";
-    WriteFile(name, text);
-  }
-  static std::string NumberedLine(int i) {
-    char line[16];
-    std::snprintf(line, sizeof line, "line %03d", i);
-    return line;
-  }
-  // The 24 rows as the viewer shows them at a frame.
-  void CaptureAt(std::uint64_t frame, std::vector<std::string>& rows) {
-    Host.At(frame, [&rows] {
-      rows.clear();
-      for (int r = 1; r <= 24; ++r) rows.push_back(RowText(r));
-    });
-  }
-  // Rows showing numbered lines top to top + 23 (empty past the end).
-  static std::vector<std::string> Numbered(int top, int count) {
-    std::vector<std::string> rows;
-    for (int r = 0; r < 24; ++r) rows.push_back(top + r < count ? NumberedLine(top + r) : "");
-    return rows;
-  }
-  std::string Path(const std::string& name) { return Dir + "/" + name; }
-};
-
-TEST_F(DocTest, WritesTheFirstRowsOverTheDimmedScreen) {
-  WriteFile("a.doc", "first\r\n" + std::string(100, 'x') + "\r\nab\r\n\tx\r\n\r\nlast\x1a" "after\r\n");
-  ConsoleWrite("0123456789");  // the text layer is not cleared first
-  std::vector<std::string> rows;
-  std::vector<int> palette;
-  std::uint64_t start = Host.Frame();
-  CaptureAt(start + 3, rows);
-  Host.At(start + 3, [&] { palette = HardwarePalette(); });
-  Host.At(start + 4, HoldKey(KeySpace));
-
-  ShowDocument(Path("a.doc"));
-
-  std::vector<std::string> expected = {"first56789", std::string(80, 'x'), "ab", Spaces(8) + "x", "", "last"};
-  expected.resize(24);
-  EXPECT_EQ(rows, expected);
-  EXPECT_EQ(palette, Scaled(MenuTestPalette, 15));
-  EXPECT_EQ(HardwarePalette(), Scaled(MenuTestPalette, 15)) << "left dimmed for the caller";
-  EXPECT_EQ(RowText(1), "") << "cleared at the end";
-}
 
 struct ScrollCase {
   const char* Name;
@@ -112,8 +20,7 @@ TEST_F(DocTest, ThirtyLinesScrollSixForwardAndBackToTheFirst) {
   };
   WriteNumbered("t.doc", 30);
   for (const ScrollCase& c : cases) {
-    ConsoleReset();
-    ConsoleWrite("\x1b[1v");
+    FreshTextLayer();
     std::vector<std::string> initial, forward, back;
     std::uint64_t start = Host.Frame();
     CaptureAt(start + 2, initial);
@@ -148,19 +55,6 @@ TEST_F(DocTest, ShortDocumentNeverScrolls) {
 }
 
 // Lines past the table's 301 are ignored: the view stops with line 300.
-TEST_F(DocTest, KeepsThreeHundredAndOneLines) {
-  WriteNumbered("l.doc", 320);
-  std::vector<std::string> rows;
-  std::uint64_t start = Host.Frame();
-  Host.At(start + 2, HoldKey(KeyDown));
-  CaptureAt(start + 20, rows);
-  Host.At(start + 21, HoldKey(KeySpace));
-  ShowDocument(Path("l.doc"));
-  EXPECT_EQ(rows, Numbered(301 - 24, 301));
-}
-
-// Holding the left button and the down key together scrolls exactly as far
-// as either alone in the same time: one line per pass.
 TEST_F(DocTest, LeftButtonAndDownKeyTogetherMoveOneLineAPass) {
   const std::pair<const char*, std::vector<std::function<void()>>> cases[] = {
       {"down key", {HoldKey(KeyDown)}},
@@ -171,8 +65,7 @@ TEST_F(DocTest, LeftButtonAndDownKeyTogetherMoveOneLineAPass) {
   std::vector<std::string> firstRows[3];
   for (int i = 0; i < 3; ++i) {
     ResetMachine();
-    ConsoleReset();
-    ConsoleWrite("\x1b[1v");
+    FreshTextLayer();
     std::uint64_t start = Host.Frame();
     for (const auto& press : cases[i].second) Host.At(start + 2, press);
     Host.At(start + 3, [] {
@@ -225,8 +118,7 @@ TEST_F(DocTest, WaitsForTheOpeningPressToBeLetGo) {
   WriteNumbered("w.doc", 40);
   for (const auto& [name, press] : cases) {
     ResetMachine();
-    ConsoleReset();
-    ConsoleWrite("\x1b[1v");
+    FreshTextLayer();
     press();
     std::vector<std::string> rows;
     std::uint64_t start = Host.Frame();
@@ -285,16 +177,6 @@ TEST_F(DocTest, PansThePictureBeforeTheText) {
   EXPECT_EQ(afterPanning, Numbered(0, 5));
   EXPECT_EQ(paletteAfter, Scaled(PicturePalette, 15));
   EXPECT_TRUE(ViewShows(4, 96 - 3 * 16, 704, 496)) << "panned up three steps";
-}
-
-TEST_F(DocTest, AFileThatCannotBeOpenedStopsTheProgram) {
-  try {
-    ShowDocument(Path("absent.doc"));
-    FAIL() << "returned";
-  } catch (const ProgramExit& exit) {
-    EXPECT_EQ(exit.Code, 2);
-  }
-  EXPECT_NE(Host.Stdout.find("Runtime error 002 at 0001:03B2.\r\n"), std::string::npos) << Host.Stdout;
 }
 
 }  // namespace

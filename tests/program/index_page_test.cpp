@@ -13,6 +13,8 @@
 #include "present/picture_show.h"
 #include "shell/data_area.h"
 
+using namespace menutest;
+
 namespace {
 
 using IndexPageTest = MenuTest;
@@ -101,10 +103,13 @@ TEST_F(IndexCollectionTest, ComposesPageZeroOnFirstNeedAndSavesIt) {
 
 TEST_F(IndexCollectionTest, SecondPageShowsTheRestAndKeepsTheBackgroundInEmptyCells) {
   ASSERT_EQ(Run(LongWait, ShowMenuPage), -1);
+  ASSERT_EQ(Run(LongWait, [] { SetPaletteLevel(10); }), -1);
   MenuPage = 1;
   ASSERT_EQ(Run(LongWait, RedrawMenuPage), -1);
 
   ExpectIndexFile("cats.lst1.pi", basic_);
+  // Composing sets the background's palette at full level at once.
+  EXPECT_EQ(std::memcmp(Machine().Palette, basic_, 48), 0);
   EXPECT_EQ(GraphicsPage, 0);  // drawn in place, on the page shown
   EXPECT_EQ(Machine().DisplayPage, 0);
   EXPECT_EQ(CursorCol, -1);
@@ -115,6 +120,12 @@ TEST_F(IndexCollectionTest, SecondPageShowsTheRestAndKeepsTheBackgroundInEmptyCe
   for (int cell = 3; cell < 20; ++cell) {
     EXPECT_EQ(CellDifference(0, cell, BackgroundColour), "") << "cell " << cell;
   }
+
+  // A cached page is drawn in the colours already set.
+  ASSERT_EQ(Run(LongWait, [] { SetPaletteLevel(10); }), -1);
+  ASSERT_EQ(Run(LongWait, RedrawMenuPage), -1);
+  EXPECT_EQ(Machine().Palette[7][0], 0xF0 * 10 / 31);
+  EXPECT_EQ(CellDifference(0, 0, Solid(ItemColour(20))), "");
 }
 
 TEST_F(IndexCollectionTest, LaterVisitsLoadTheSavedPageWithoutRewritingIt) {

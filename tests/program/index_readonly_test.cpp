@@ -13,6 +13,8 @@
 #include "menu_fixture.h"
 #include "shell/data_area.h"
 
+using namespace menutest;
+
 namespace {
 
 // Root writes into any folder; without the override capability it is held

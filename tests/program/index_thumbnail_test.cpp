@@ -8,6 +8,8 @@
 #include "present/picture_show.h"
 #include "shell/data_area.h"
 
+using namespace menutest;
+
 namespace {
 
 using IndexThumbnailTest = MenuTest;

@@ -14,6 +14,8 @@
 #include "shell/data_area.h"
 #include "shell/startup.h"
 
+namespace menutest {
+
 namespace {
 
 constexpr unsigned TestWorkParagraphs = 40000;
@@ -207,3 +209,5 @@ void MenuTest::SaveSolidItem(int index, int colour) {
 }
 
 void MenuTest::SaveBackground() { ASSERT_EQ(SavePicture("menu.pi", MenuBackground()), 0); }
+
+}  // namespace menutest

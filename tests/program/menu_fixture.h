@@ -13,6 +13,8 @@
 
 #include "host/headless_host.h"
 
+namespace menutest {
+
 // A sixteen-colour picture made in memory and saved through the encoder.
 struct TestPicture {
   int Width = 0, Height = 0;
@@ -75,3 +77,5 @@ class MenuTest : public ::testing::Test {
  private:
   std::string oldDirectory_;
 };
+
+}  // namespace menutest

@@ -7,8 +7,11 @@
 #include "menu_fixture.h"
 #include "shell/data_area.h"
 #include "shell/input.h"
+#include "machine/console.h"
 #include "machine/dos.h"
 #include "shell/menu_loop.h"
+
+using namespace menutest;
 
 namespace {
 
@@ -97,14 +100,19 @@ TEST_F(MenuNavigationTest, DirectionKeysMoveThePointerFromCellToCell) {
                         : c.Column >= 0 ? Buttons[c.Column]
                                         : "";
     EXPECT_EQ(LabelShown(), label);
+    if (!label.empty()) {
+      EXPECT_EQ(Console().Cells[3][4].Colour, 0);  // written in black
+    }
     EXPECT_EQ(Machine().PointerShown, true);
   }
 }
 
 TEST_F(MenuNavigationTest, CellsPastTheLastItemAreHighlightedWithABlankLabel) {
   ShowMenu(13);
-  // A name in the free slot would be opened if the cell were taken as an item.
+  // A name and title in the free slot would show if the cell were taken as
+  // an item.
   ItemNames[19].Assign("ghost");
+  ItemTitles[19].Assign("Ghost");
   SaveSolidItem(19, 4);
   const char* selections[] = {"click left", "press return", "press space"};
   for (const char* selection : selections) {

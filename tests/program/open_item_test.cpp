@@ -6,6 +6,7 @@
 #include <sstream>
 #include <sys/stat.h>
 
+#include "machine/dos.h"
 #include "machine/machine.h"
 #include "present/open_item.h"
 #include "present/picture_show.h"

@@ -55,6 +55,19 @@ std::uint16_t PresentHost::Execute(std::string_view program, std::string_view ta
   return PosixHost::Execute(program, tail);
 }
 
+std::uint16_t PresentHost::FileRead(int hostHandle, void* buffer, std::uint16_t count, std::uint16_t& done) {
+  if (std::uint16_t error = std::exchange(ReadError, 0)) {
+    done = 0;
+    return error;
+  }
+  return PosixHost::FileRead(hostHandle, buffer, count, done);
+}
+
+std::uint16_t PresentHost::FileClose(int hostHandle) {
+  if (std::uint16_t error = std::exchange(CloseError, 0)) return error;  // left open for DOS to close
+  return PosixHost::FileClose(hostHandle);
+}
+
 std::uint64_t PresentHost::Frame() const { return (clock_ + RetraceTicks) / TicksPerFrame; }
 
 void PresentHost::At(std::uint64_t frame, std::function<void()> action) {
@@ -78,7 +91,6 @@ void PresentTest::SetUp() {
   ResetDataArea();
   Work.assign(static_cast<std::size_t>(WorkParagraphs) * 16, 0);
   ResetMachine();
-  ConsoleReset();
   WorkBuffer = WorkBufferSegment;
   WorkBufferParagraphs = WorkParagraphs;
   char folder[] = "/tmp/pxaXXXXXX";  // short: the search path holds 20 bytes
@@ -86,6 +98,11 @@ void PresentTest::SetUp() {
   Dir = folder;
   SearchPath.Assign(Dir);
   Host.SetEnvironment({});
+  FreshTextLayer();
+}
+
+void PresentTest::FreshTextLayer() {
+  ConsoleReset();
   ConsoleWrite("\x1b[1v");  // text from here on goes to the text layer
 }
 

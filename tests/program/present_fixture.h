@@ -27,6 +27,8 @@ class PresentHost : public PosixHost {
   void FrameReady(std::uint64_t) override {}
   bool WriteStdout(std::string_view utf8) override;
   std::uint16_t Execute(std::string_view program, std::string_view tail) override;
+  std::uint16_t FileRead(int hostHandle, void* buffer, std::uint16_t count, std::uint16_t& done) override;
+  std::uint16_t FileClose(int hostHandle) override;
 
   // Retraces begun so far.
   std::uint64_t Frame() const;
@@ -36,6 +38,8 @@ class PresentHost : public PosixHost {
 
   std::string Stdout;
   std::vector<std::pair<std::string, std::string>> Executed;  // program, tail
+  // Fault injection: the next file read or close fails once with this code.
+  std::uint16_t ReadError = 0, CloseError = 0;
 
  private:
   std::uint64_t clock_ = 0;
@@ -63,6 +67,8 @@ class PresentTest : public ::testing::Test {
   void TearDown() override;
   // A fresh machine (pages black, no input) with the work buffer mapped again.
   void ResetMachine();
+  // An empty text layer, written to from here on.
+  static void FreshTextLayer();
 
   // Writes Dir/name.pi, width x height pixels of Pattern.
   void MakePicture(const std::string& name, int width, int height);

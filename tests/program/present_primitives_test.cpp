@@ -2,6 +2,7 @@
 // 16-step scrolls in their firmware and software forms.
 #include <cstring>
 
+#include "machine/dos.h"
 #include "machine/machine.h"
 #include "present/picture_show.h"
 #include "present_fixture.h"

@@ -2,6 +2,7 @@
 // scroll a large picture in to its bottom-right corner.
 #include <cstring>
 
+#include "machine/dos.h"
 #include "machine/machine.h"
 #include "present/picture_show.h"
 #include "present_fixture.h"

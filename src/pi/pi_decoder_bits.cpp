@@ -1,0 +1,40 @@
+// The bit reader's refill from ReadBuffer and from the file.
+#include <bit>
+#include <cstring>
+
+#include "machine/dos.h"
+#include "pi/pi_bits.h"
+
+std::uint16_t PiFillReadBuffer(PiBitReader& in) {
+  std::uint16_t done = 0;
+  std::uint16_t error = DosRead(in.Handle, in.Start, in.Size, done);
+  if (error != DosOk) return error;
+  if (done < in.Size) std::memset(in.Start + done, 0, in.Size - done);
+  in.Next = in.Start;
+  in.End = in.Start + in.Size;
+  return DosOk;
+}
+
+bool PiTakeBytes(PiBitReader& in, int n) {
+  while (in.Count < n) {
+    if (in.Next == in.End) {
+      in.Error = PiFillReadBuffer(in);
+      if (in.Error != DosOk) return false;
+    }
+    if (in.End - in.Next >= 8 && in.Count < 56) {
+      // Eight bytes at once; the bits past the whole bytes taken are the
+      // next byte's, which a later take puts in the same place again.
+      std::uint64_t eight;
+      std::memcpy(&eight, in.Next, 8);
+      if constexpr (std::endian::native == std::endian::little) eight = __builtin_bswap64(eight);
+      in.Bits |= eight >> in.Count;
+      int taken = (63 - in.Count) >> 3;
+      in.Next += taken;
+      in.Count += 8 * taken;
+    } else {
+      in.Bits |= static_cast<std::uint64_t>(*in.Next++) << (56 - in.Count);
+      in.Count += 8;
+    }
+  }
+  return true;
+}

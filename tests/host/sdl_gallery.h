@@ -1,0 +1,27 @@
+// A small picture collection made by code, for the window tests.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct GalleryPicture {
+  int Width = 0, Height = 0;
+  std::uint8_t Palette[48] = {};
+  std::vector<std::uint8_t> Pixels;  // colour indices, line after line
+};
+
+// The simplest Pi file of a picture: the opening pair, a one-pair copy from
+// the line above, then every other pair spelled out in one colour run. The
+// copy repeats the opening pair, so pixels 2 and 3 must equal pixels 0 and 1;
+// the width must be even.
+std::string LiteralPiFile(const GalleryPicture& picture);
+
+// 640x400 pictures: the menu background and two items.
+GalleryPicture BackgroundPicture();
+GalleryPicture StripesPicture();
+GalleryPicture RingsPicture();
+
+// Writes gallery.lst (two menu items), their pictures, menu.pi and pxa.hlp
+// into folder.
+void WriteGallery(const std::string& folder);

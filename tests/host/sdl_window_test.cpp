@@ -1,0 +1,158 @@
+// The program in its window under a virtual X display: driven with synthetic
+// mouse and key input, the window shows exactly what the headless host's
+// snapshots of the same run show.
+#include <png.h>
+#include <stdlib.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "host/png_write.h"
+#include "host/sdl_pointer.h"
+#include "sdl_gallery.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct TempFolder {
+  std::string Path;
+  TempFolder() {
+    std::string pattern = (fs::temp_directory_path() / "pxavu-window-XXXXXX").string();
+    if (mkdtemp(pattern.data()) != nullptr) Path = pattern;
+  }
+  ~TempFolder() {
+    std::error_code ignored;
+    if (!Path.empty()) fs::remove_all(Path, ignored);
+  }
+};
+
+struct Rgb {
+  int Width = 0, Height = 0;
+  std::vector<std::uint8_t> Bytes;
+};
+
+bool ReadPng(const std::string& path, Rgb& picture) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
+  image.format = PNG_FORMAT_RGB;
+  picture.Bytes.assign(PNG_IMAGE_SIZE(image), 0);
+  picture.Width = static_cast<int>(image.width);
+  picture.Height = static_cast<int>(image.height);
+  return png_image_finish_read(&image, nullptr, picture.Bytes.data(), 0, nullptr) != 0;
+}
+
+std::string FileText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream contents;
+  contents << in.rdbuf();
+  return contents.str();
+}
+
+int DifferentPixels(const Rgb& a, const Rgb& b) {
+  int different = 0;
+  for (std::size_t i = 0; i + 2 < a.Bytes.size() && i + 2 < b.Bytes.size(); i += 3) {
+    different += a.Bytes[i] != b.Bytes[i] || a.Bytes[i + 1] != b.Bytes[i + 1] || a.Bytes[i + 2] != b.Bytes[i + 2];
+  }
+  return different;
+}
+
+// The picture as the screen shows it: each index through its palette entry.
+Rgb Shown(const GalleryPicture& picture) {
+  Rgb rgb{picture.Width, picture.Height, {}};
+  for (std::uint8_t index : picture.Pixels) {
+    for (int c = 0; c < 3; ++c) rgb.Bytes.push_back(picture.Palette[index * 3 + c]);
+  }
+  return rgb;
+}
+
+// The same input for both hosts: point at the first cell, open it, back to
+// the menu, the help text, back again, quit.
+constexpr const char* HeadlessScript =
+    "wait 90\n"
+    "move 60 120\n"
+    "wait 30\n"
+    "snap menu.png\n"
+    "click left\n"
+    "wait 200\n"
+    "snap item.png\n"
+    "press space\n"
+    "wait 200\n"
+    "snap back.png\n"
+    "type pf4\n"
+    "wait 200\n"
+    "snap help.png\n"
+    "press space\n"
+    "wait 200\n"
+    "type 0x01\n"
+    "wait 200\n";
+
+constexpr int PointerX = 60, PointerY = 120;
+
+int Shell(const std::string& command) {
+  int status = std::system(command.c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(WindowRun, WindowShowsWhatTheHeadlessSnapshotsShow) {
+  if (Shell("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+  const std::string pxavu = PXAVU_BINARY_DIR "/pxavu";
+  ASSERT_TRUE(fs::exists(pxavu)) << "build pxavu first";
+  TempFolder root;
+  ASSERT_FALSE(root.Path.empty());
+  const std::string headless = root.Path + "/headless", window = root.Path + "/window";
+  fs::create_directories(headless);
+  fs::create_directories(window);
+  WriteGallery(headless);
+  WriteGallery(window);
+  std::ofstream(root.Path + "/script.txt") << HeadlessScript;
+
+  ASSERT_EQ(Shell("cd '" + headless + "' && '" + pxavu + "' --headless --script ../script.txt --snapshots . " +
+                "gallery.lst >stdout.txt 2>stderr.txt"),
+            0)
+      << FileText(headless + "/stderr.txt");
+
+  // The opened item fills the screen with its picture as drawn.
+  Rgb item;
+  ASSERT_TRUE(ReadPng(headless + "/item.png", item));
+  EXPECT_EQ(DifferentPixels(item, Shown(StripesPicture())), 0);
+
+  // The window draws its pointer over the screen, the snapshots leave it out.
+  for (const char* name : {"menu", "item", "back", "help"}) {
+    Rgb expected;
+    ASSERT_TRUE(ReadPng(headless + "/" + name + ".png", expected)) << name;
+    if (std::string(name) == "menu" || std::string(name) == "back") {
+      DrawPointerArrow(expected.Bytes.data(), PointerX, PointerY);
+    }
+    ASSERT_TRUE(WriteRgbPng(window + "/expect_" + name + ".png", expected.Bytes.data(), expected.Width,
+                            expected.Height));
+  }
+
+  const std::string driver = PXAVU_SOURCE_DIR "/tests/host/window_drive.sh";
+  int status = Shell("xvfb-run -a -s '-screen 0 1280x1024x24' sh '" + driver + "' '" + pxavu + "' '" + window +
+                   "' >'" + root.Path + "/drive.txt' 2>&1");
+  std::string log = FileText(root.Path + "/drive.txt") + FileText(window + "/stderr.txt");
+  EXPECT_EQ(status, 0) << log;
+  EXPECT_NE(log.find("title: PXAVU - gallery.lst"), std::string::npos) << log;
+
+  for (const char* name : {"menu", "item", "back", "help"}) {
+    Rgb shown, expected;
+    ASSERT_TRUE(ReadPng(window + "/window_" + name + ".png", shown)) << name << "\n" << log;
+    ASSERT_TRUE(ReadPng(window + "/expect_" + name + ".png", expected)) << name;
+    EXPECT_EQ(shown.Width, 640) << name;
+    EXPECT_EQ(shown.Height, 400) << name;
+    EXPECT_EQ(DifferentPixels(shown, expected), 0) << name;
+  }
+  // Closing the window runs the quit command.
+  EXPECT_EQ(FileText(window + "/exit_code"), "0\n") << log;
+}
+
+}  // namespace

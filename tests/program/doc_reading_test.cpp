@@ -1,0 +1,104 @@
+// Reading documents: tab expansion, the 80-character lines, the 301 lines
+// kept, and the failures of the file that stop the program.
+#include "doc_fixture.h"
+#include "machine/dos.h"
+#include "present/doc_viewer.h"
+#include "shell/input.h"
+
+namespace {
+
+std::string Spaces(int n) { return std::string(static_cast<std::size_t>(n), ' '); }
+std::string Chars(int n) {
+  std::string text;
+  for (int i = 0; i < n; ++i) text += static_cast<char>('a' + i % 26);
+  return text;
+}
+
+TEST(ExpandTabsTest, EachTabReachesTheNextEighthColumn) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"", ""},
+      {"no tabs", "no tabs"},
+      {"\tx", Spaces(8) + "x"},
+      {"1234567\tx", "1234567 x"},
+      {"12345678\tx", "12345678" + Spaces(8) + "x"},
+      {"a\tb", "a" + Spaces(7) + "b"},
+      {"ab\tcd\tef", "ab" + Spaces(6) + "cd" + Spaces(6) + "ef"},
+      {"\t\t", Spaces(16)},
+      {Chars(77) + "\t", Chars(77) + Spaces(3)},
+      {Chars(79) + "\t", Chars(79) + " "},
+      {Chars(74) + "\tABCDE", Chars(74) + Spaces(6)},
+      {std::string(10, '\t'), Spaces(80)},
+      {"\t" + Chars(75), Spaces(8) + Chars(72)},
+  };
+  for (const auto& [in, out] : cases) {
+    ShortString<80> line(in);
+    ExpandTabs(line);
+    EXPECT_EQ(line.View(), out) << "from \"" << in << "\"";
+  }
+}
+
+TEST_F(DocTest, WritesTheFirstRowsOverTheDimmedScreen) {
+  WriteFile("a.doc", "first\r\n" + std::string(100, 'x') + "\r\nab\r\n\tx\r\n\r\nlast\x1a" "after\r\n");
+  ConsoleWrite("0123456789");  // the text layer is not cleared first
+  std::vector<std::string> rows;
+  std::vector<int> palette;
+  std::uint64_t start = Host.Frame();
+  CaptureAt(start + 3, rows);
+  Host.At(start + 3, [&] { palette = HardwarePalette(); });
+  Host.At(start + 4, HoldKey(KeySpace));
+
+  ShowDocument(Path("a.doc"));
+
+  std::vector<std::string> expected = {"first56789", std::string(80, 'x'), "ab", Spaces(8) + "x", "", "last"};
+  expected.resize(24);
+  EXPECT_EQ(rows, expected);
+  EXPECT_EQ(palette, Scaled(MenuTestPalette, 15));
+  EXPECT_EQ(HardwarePalette(), Scaled(MenuTestPalette, 15)) << "left dimmed for the caller";
+  EXPECT_EQ(RowText(1), "") << "cleared at the end";
+}
+
+TEST_F(DocTest, KeepsThreeHundredAndOneLines) {
+  WriteNumbered("l.doc", 320);
+  std::vector<std::string> rows;
+  std::uint64_t start = Host.Frame();
+  Host.At(start + 2, HoldKey(KeyDown));
+  CaptureAt(start + 20, rows);
+  Host.At(start + 21, HoldKey(KeySpace));
+  ShowDocument(Path("l.doc"));
+  EXPECT_EQ(rows, Numbered(301 - 24, 301));
+}
+
+// Holding the left button and the down key together scrolls exactly as far
+// as either alone in the same time: one line per pass.
+struct FailureCase {
+  const char* Name;
+  const char* File;  // absent: the open fails
+  std::uint16_t PresentHost::*Fault;
+  std::uint16_t Code;
+  const char* Line;
+};
+
+// Every failure of the document's file ends the program with its DOS code.
+TEST_F(DocTest, FileFailuresStopTheProgram) {
+  const FailureCase cases[] = {
+      {"open", "absent.doc", nullptr, 2, "Runtime error 002 at 0001:03B2.\r\n"},
+      {"read", "f.doc", &PresentHost::ReadError, 30, "Runtime error 030 at 0001:03E7.\r\n"},
+      {"close", "f.doc", &PresentHost::CloseError, 6, "Runtime error 006 at 0001:0419.\r\n"},
+  };
+  WriteNumbered("f.doc", 3);
+  for (const FailureCase& c : cases) {
+    Host.Stdout.clear();
+    if (c.Fault != nullptr) Host.*c.Fault = c.Code;
+    std::uint64_t start = Host.Frame();
+    try {
+      ShowDocument(Path(c.File));
+      ADD_FAILURE() << c.Name << ": returned";
+    } catch (const ProgramExit& exit) {
+      EXPECT_EQ(exit.Code, c.Code) << c.Name;
+    }
+    EXPECT_EQ(Host.Stdout, c.Line) << c.Name;
+    EXPECT_EQ(Host.Frame(), start) << c.Name << ": stopped before the screen changed";
+  }
+}
+
+}  // namespace

@@ -1,0 +1,163 @@
+#include "tools/pitool_fixture.h"
+
+#include <png.h>
+#include <sys/wait.h>
+
+#include <csetjmp>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+const std::string PitoolPath = std::string(PXAVU_BINARY_DIR) + "/pitool";
+
+std::string Quoted(const std::string& text) {
+  std::string quoted = "'";
+  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+std::string ReadText(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+int Channels(int colourType) {
+  switch (colourType) {
+    case PNG_COLOR_TYPE_GRAY: return 1;
+    case PNG_COLOR_TYPE_GRAY_ALPHA: return 2;
+    case PNG_COLOR_TYPE_RGB: return 3;
+    case PNG_COLOR_TYPE_RGB_ALPHA: return 4;
+    default: return 1;
+  }
+}
+
+// Writes with libpng; rows are packed to the bit depth from one sample a byte.
+bool WriteRows(png_structp png, png_infop info, std::FILE* file, const PngImage& image,
+               std::vector<png_color>& colours, std::vector<std::uint8_t>& packed) {
+  if (setjmp(png_jmpbuf(png))) return false;
+  png_init_io(png, file);
+  png_set_IHDR(png, info, image.Width, image.Height, image.BitDepth, image.ColourType, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  if (!colours.empty()) png_set_PLTE(png, info, colours.data(), static_cast<int>(colours.size()));
+  png_write_info(png, info);
+  if (image.BitDepth < 8) png_set_packing(png);
+  std::size_t rowSamples = static_cast<std::size_t>(image.Width) * Channels(image.ColourType);
+  std::size_t rowBytes = rowSamples * (image.BitDepth == 16 ? 2 : 1);
+  for (std::uint32_t y = 0; y < image.Height; ++y) {
+    if (image.BitDepth == 16) {
+      for (std::size_t i = 0; i < rowSamples; ++i) packed[2 * i] = packed[2 * i + 1] = image.Samples[y * rowSamples + i];
+      png_write_row(png, packed.data());
+    } else {
+      png_write_row(png, const_cast<std::uint8_t*>(image.Samples.data() + y * rowBytes));
+    }
+  }
+  png_write_end(png, nullptr);
+  return true;
+}
+
+bool ReadRows(png_structp png, png_infop info, std::FILE* file, PngImage& image, std::vector<png_bytep>& rows) {
+  if (setjmp(png_jmpbuf(png))) return false;
+  png_init_io(png, file);
+  png_read_info(png, info);
+  image.Width = png_get_image_width(png, info);
+  image.Height = png_get_image_height(png, info);
+  image.ColourType = png_get_color_type(png, info);
+  image.BitDepth = png_get_bit_depth(png, info);
+  png_colorp colours = nullptr;
+  int count = 0;
+  if (png_get_PLTE(png, info, &colours, &count)) {
+    for (int i = 0; i < count; ++i) image.Palette.insert(image.Palette.end(), {colours[i].red, colours[i].green, colours[i].blue});
+  }
+  png_set_packing(png);
+  png_set_strip_16(png);
+  png_read_update_info(png, info);
+  std::size_t rowBytes = png_get_rowbytes(png, info);
+  image.Samples.resize(rowBytes * image.Height);
+  rows.resize(image.Height);
+  for (std::uint32_t y = 0; y < image.Height; ++y) rows[y] = image.Samples.data() + y * rowBytes;
+  png_read_image(png, rows.data());
+  png_read_end(png, nullptr);
+  return true;
+}
+
+}  // namespace
+
+bool WritePngImage(const std::string& path, const PngImage& image) {
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (file == nullptr) return false;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  std::vector<std::uint8_t> packed(static_cast<std::size_t>(image.Width) * 8);
+  std::vector<png_color> colours;
+  for (std::size_t i = 0; i + 2 < image.Palette.size(); i += 3)
+    colours.push_back(png_color{image.Palette[i], image.Palette[i + 1], image.Palette[i + 2]});
+  bool ok = WriteRows(png, info, file, image, colours, packed);
+  png_destroy_write_struct(&png, &info);
+  return std::fclose(file) == 0 && ok;
+}
+
+bool ReadPngImage(const std::string& path, PngImage& image) {
+  image = PngImage{};
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) return false;
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  std::vector<png_bytep> rows;
+  bool ok = ReadRows(png, info, file, image, rows);
+  png_destroy_read_struct(&png, &info, nullptr);
+  std::fclose(file);
+  return ok;
+}
+
+PngImage IndexedImage(std::uint32_t width, std::uint32_t height, const std::vector<std::uint8_t>& indices,
+                      int entries, int bitDepth) {
+  PngImage image{width, height, PNG_COLOR_TYPE_PALETTE, bitDepth, {}, indices};
+  for (int i = 0; i < entries; ++i) {
+    image.Palette.insert(image.Palette.end(), {static_cast<std::uint8_t>(i * 16 + 1), static_cast<std::uint8_t>(255 - i * 7),
+                                               static_cast<std::uint8_t>(i * 3 + 0x40)});
+  }
+  return image;
+}
+
+void PitoolTest::SetUp() {
+  ASSERT_TRUE(std::filesystem::exists(PitoolPath)) << "build the pitool target first: " << PitoolPath;
+  std::string pattern = std::filesystem::temp_directory_path() / "pxavu-pitool-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+  Folder = pattern;
+}
+
+void PitoolTest::TearDown() {
+  std::error_code ignored;
+  if (!Folder.empty()) std::filesystem::remove_all(Folder, ignored);
+}
+
+ToolRun PitoolTest::Run(const std::vector<std::string>& args) const {
+  std::string command = "cd " + Quoted(Folder) + " && " + Quoted(PitoolPath);
+  for (const std::string& arg : args) command += " " + Quoted(arg);
+  std::string out = Folder + "/.stdout", err = Folder + "/.stderr";
+  command += " >" + Quoted(out) + " 2>" + Quoted(err);
+  int status = std::system(command.c_str());
+  ToolRun run;
+  run.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  run.Stdout = ReadText(out);
+  run.Stderr = ReadText(err);
+  std::filesystem::remove(out);
+  std::filesystem::remove(err);
+  return run;
+}
+
+std::vector<std::uint8_t> PitoolTest::FileBytes(const std::string& path) const {
+  std::ifstream file(path, std::ios::binary);
+  return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+bool PitoolTest::FileExists(const std::string& path) const { return std::filesystem::exists(path); }
+
+void PitoolTest::WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes) const {
+  std::ofstream file(path, std::ios::binary);
+  file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}

@@ -1,0 +1,43 @@
+// What the pitool tests share: the built pitool run as a process in a
+// temporary folder, and PNG files written and read back with libpng.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// A PNG as the tests see it: its colour type and depth, its palette entries
+// (red, green, blue each) and its samples, one byte each after unpacking.
+struct PngImage {
+  std::uint32_t Width = 0, Height = 0;
+  int ColourType = 0, BitDepth = 8;
+  std::vector<std::uint8_t> Palette;  // 3 bytes per entry
+  std::vector<std::uint8_t> Samples;  // indices, or the channels of each pixel
+};
+
+bool WritePngImage(const std::string& path, const PngImage& image);
+bool ReadPngImage(const std::string& path, PngImage& image);
+
+// An indexed PNG of the given indices with `entries` palette entries.
+PngImage IndexedImage(std::uint32_t width, std::uint32_t height, const std::vector<std::uint8_t>& indices,
+                      int entries, int bitDepth = 8);
+
+struct ToolRun {
+  int ExitCode = -1;
+  std::string Stdout, Stderr;
+};
+
+class PitoolTest : public ::testing::Test {
+ public:
+  void SetUp() override;
+  void TearDown() override;
+  std::string PathOf(const std::string& name) const { return Folder + "/" + name; }
+  // Runs pitool with the arguments (each quoted for the shell).
+  ToolRun Run(const std::vector<std::string>& args) const;
+  std::vector<std::uint8_t> FileBytes(const std::string& path) const;
+  bool FileExists(const std::string& path) const;
+  void WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes) const;
+  std::string Folder;
+};

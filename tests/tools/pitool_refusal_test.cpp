@@ -1,0 +1,115 @@
+// pitool's refusals: bad input ends with exit code 1, one line naming the
+// file and the reason, and no output file; wrong usage with exit code 2.
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+
+#include "tools/pitool_fixture.h"
+
+namespace {
+
+using PitoolRefusal = PitoolTest;
+
+std::vector<std::uint8_t> Zeros(std::size_t count) { return std::vector<std::uint8_t>(count, 0); }
+
+// A 20 x 1 RGB line of `colours` different colours.
+PngImage ManyColours(int colours) {
+  PngImage image{20, 1, PNG_COLOR_TYPE_RGB, 8, {}, {}};
+  for (int i = 0; i < 20; ++i) image.Samples.insert(image.Samples.end(), {static_cast<std::uint8_t>(i % colours * 9), 1, 2});
+  return image;
+}
+
+TEST_F(PitoolRefusal, BadInput) {
+  struct Case {
+    const char* What;
+    std::function<void(PitoolTest&)> Make;  // writes the input files
+    std::vector<std::string> Args;
+    std::string Message;  // the whole first part of the line
+    std::string Output;   // the file that must not be left behind
+  };
+  auto png = [](PngImage image) { return [image](PitoolTest& t) { ASSERT_TRUE(WritePngImage(t.PathOf("in.png"), image)); }; };
+  auto bytes = [](std::string name, std::vector<std::uint8_t> content) {
+    return [name, content](PitoolTest& t) { t.WriteFile(t.PathOf(name), content); };
+  };
+  const std::vector<std::uint8_t> planes8 = {'P', 'i', 0x1A, 0x00, 0x00, 0x00, 0x00, 0x08, 'P', 'C', '9', '8',
+                                             0x00, 0x00, 0x00, 0x10, 0x00, 0x01};
+  const Case cases[] = {
+      {"odd width", png(IndexedImage(9, 2, Zeros(18), 2)), {"encode", "in.png", "out.pi"}, "pitool: in.png: its width 9 is odd", "out.pi"},
+      {"too narrow", png(IndexedImage(6, 2, Zeros(12), 2)), {"encode", "in.png", "out.pi"}, "pitool: in.png: its width 6 is outside 8..1280", "out.pi"},
+      {"too wide", png(IndexedImage(1282, 1, Zeros(1282), 2)), {"encode", "in.png", "out.pi"}, "pitool: in.png: its width 1282 is outside", "out.pi"},
+      {"17 colours", png(ManyColours(17)), {"encode", "in.png", "out.pi"}, "pitool: in.png: it has more than 16 colours", "out.pi"},
+      {"palette entry 16 used", png(IndexedImage(8, 1, {0, 1, 16, 3, 0, 0, 0, 0}, 17)), {"encode", "in.png", "out.pi"},
+       "pitool: in.png: it uses palette entry 16", "out.pi"},
+      {"not a PNG", bytes("in.png", {'h', 'e', 'l', 'l', 'o', '\n'}), {"encode", "in.png", "out.pi"}, "pitool: in.png: not a PNG file\n", "out.pi"},
+      {"missing PNG", [](PitoolTest&) {}, {"encode", "in.png", "out.pi"}, "pitool: in.png: cannot open: No such file", "out.pi"},
+      {"missing output folder", png(ManyColours(3)), {"encode", "in.png", "none/out.pi"}, "pitool: none/out.pi: cannot write: path not found", "none"},
+      {"missing Pi file", [](PitoolTest&) {}, {"decode", "in.pi", "out.png"}, "pitool: in.pi: file not found", "out.png"},
+      {"not a Pi file", bytes("in.pi", {'P', 'I', 0x1A, 0}), {"decode", "in.pi", "out.png"}, "pitool: in.pi: not a Pi file", "out.png"},
+      {"eight planes", bytes("in.pi", planes8), {"decode", "in.pi", "out.png"}, "pitool: in.pi: not a sixteen-colour picture", "out.png"},
+      {"PNG folder missing", bytes("in.pi", planes8), {"decode", "in.pi", "none/out.png"}, "pitool: none/out.png: cannot create", "none"},
+      {"info of a missing file", [](PitoolTest&) {}, {"info", "in.pi"}, "pitool: in.pi: file not found", ""},
+      {"info of a PNG", png(ManyColours(2)), {"info", "in.png"}, "pitool: in.png: not a Pi file", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    c.Make(*this);
+    ToolRun run = Run(c.Args);
+    EXPECT_EQ(run.ExitCode, 1);
+    EXPECT_EQ(run.Stderr.rfind(c.Message, 0), 0u) << run.Stderr;
+    EXPECT_EQ(std::count(run.Stderr.begin(), run.Stderr.end(), '\n'), 1) << run.Stderr;
+    EXPECT_EQ(run.Stdout, "");
+    if (!c.Output.empty()) {
+      EXPECT_FALSE(FileExists(PathOf(c.Output)));
+    }
+    std::filesystem::remove(PathOf("in.png"));
+    std::filesystem::remove(PathOf("in.pi"));
+  }
+}
+
+TEST_F(PitoolRefusal, WrongUsage) {
+  ASSERT_TRUE(WritePngImage(PathOf("a.png"), IndexedImage(8, 1, Zeros(8), 1)));
+  const std::vector<std::string> cases[] = {
+      {},
+      {"frobnicate"},
+      {"decode", "a.pi"},
+      {"decode", "a.pi", "b.png", "c.png"},
+      {"decode", "a.pi", "b.png", "--aspect"},
+      {"encode", "a.png"},
+      {"encode", "a.png", "b.pi", "--bogus"},
+      {"encode", "a.png", "b.pi", "--position", "1"},
+      {"encode", "a.png", "b.pi", "--position", "-1,2"},
+      {"encode", "a.png", "b.pi", "--position", "1,40000"},
+      {"encode", "a.png", "b.pi", "--position", "1,2x"},
+      {"encode", "a.png", "b.pi", "--comment"},
+      {"encode", "a.png", "b.pi", "--comment", std::string(256, 'x')},
+      {"encode", "a.png", "b.pi", "--comment", "a\x1A"},
+      {"encode", "a.png", "b.pi", "--comment", "\xF0\x9F\x98\x80"},  // no such character in code page 932
+      {"info"},
+      {"info", "a.pi", "b.pi"},
+  };
+  for (const auto& args : cases) {
+    SCOPED_TRACE(testing::PrintToString(args));
+    ToolRun run = Run(args);
+    EXPECT_EQ(run.ExitCode, 2);
+    EXPECT_EQ(run.Stderr.rfind("pitool: ", 0), 0u) << run.Stderr;
+    EXPECT_NE(run.Stderr.find("--help"), std::string::npos);
+    EXPECT_FALSE(FileExists(PathOf("b.pi")));
+  }
+}
+
+TEST_F(PitoolRefusal, HelpAndVersion) {
+  ToolRun help = Run({"--help"});
+  EXPECT_EQ(help.ExitCode, 0);
+  for (const char* synopsis : {"decode IN.pi OUT.png", "encode IN.png OUT.pi [--comment TEXT] [--default-palette] [--aspect] [--position X,Y]", "info IN.pi"}) {
+    EXPECT_NE(help.Stdout.find(synopsis), std::string::npos) << synopsis;
+  }
+  ToolRun version = Run({"--version"});
+  EXPECT_EQ(version.ExitCode, 0);
+  EXPECT_EQ(version.Stdout.rfind("pitool ", 0), 0u);
+  EXPECT_EQ(version.Stdout.back(), '\n');
+}
+
+}  // namespace

@@ -1,0 +1,62 @@
+// pitool decode: a Pi picture through the decoder into an indexed PNG, four
+// lines at a time as the decoder completes them.
+#include <cstdio>
+
+#include "pi/pi_decoder.h"
+#include "pitool_png.h"
+#include "pitool_session.h"
+
+namespace {
+
+struct PngTarget {
+  PngWriter Writer;
+  bool Started = false;
+  bool Failed = false;
+};
+
+// The decoder's output: the PNG header at the first group, then its lines.
+// A PNG failure ends the decoding by reporting the picture complete.
+bool TakePngGroup(CodecWorkArea& area, void* context) {
+  auto& target = *static_cast<PngTarget*>(context);
+  if (!target.Started) {
+    target.Started = true;
+    target.Failed = !PngStart(target.Writer, area.Width, area.Height, area.Palette);
+  }
+  const std::uint8_t* line = area.PixelBuffer + area.AreaStart;
+  for (int row = 0; row < 4 && area.LinesLeft > 0 && !target.Failed; ++row, line += area.Width) {
+    target.Failed = !PngWriteRow(target.Writer, line, 4);  // the pixels hold colour x 16
+    --area.LinesLeft;
+  }
+  return area.LinesLeft == 0 || target.Failed;
+}
+
+// Converts one file; the exit code. A failure leaves no output file.
+int ConvertPiToPng(const std::string& in, const std::string& out) {
+  std::string dosPath, reason;
+  if (!CodecPath(in, dosPath, reason)) return Refuse(in, reason);
+  std::uint16_t segment = StartPitoolMachine();
+  PngTarget target;
+  if (!PngOpen(target.Writer, out)) {
+    std::string why = "cannot create: " + target.Writer.Reason;
+    if (target.Writer.File != nullptr) std::remove(out.c_str());
+    PngClose(target.Writer);
+    return Refuse(out, why);
+  }
+  std::int16_t result = PiDecode(dosPath, segment, PitoolWorkParagraphs, 0, 0, 100, 0, PiOutput{TakePngGroup, &target});
+  bool written = result == 0 && !target.Failed && PngFinish(target.Writer);
+  bool closed = PngClose(target.Writer);
+  if (written && closed) return ExitOk;
+  std::remove(out.c_str());
+  if (result != 0) return Refuse(in, ResultText(result));
+  return Refuse(out, "cannot write the PNG: " + target.Writer.Reason);
+}
+
+}  // namespace
+
+int RunDecode(const std::vector<std::string>& args) {
+  if (args.size() != 2) return UsageError("decode takes IN.pi OUT.png");
+  for (const std::string& arg : args) {
+    if (arg.starts_with("--")) return UsageError("decode has no option '" + arg + "'");
+  }
+  return ConvertPiToPng(args[0], args[1]);
+}

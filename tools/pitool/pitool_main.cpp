@@ -1,0 +1,47 @@
+// pitool: Pi pictures from and to PNG, and what a Pi file's header says.
+// Each sub-command is one entry of the command table.
+#include <iostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "pitool_session.h"
+
+const PitoolCommand PitoolCommands[] = {
+    {"decode", "decode IN.pi OUT.png", "a Pi picture as an indexed PNG with the picture's palette", RunDecode},
+    {"encode", "encode IN.png OUT.pi [--comment TEXT] [--default-palette] [--aspect] [--position X,Y]",
+     "a PNG of at most 16 colours as a Pi picture", RunEncode},
+    {"info", "info IN.pi", "the fields of a Pi picture's header", RunInfo},
+};
+const std::size_t PitoolCommandCount = std::size(PitoolCommands);
+
+namespace {
+
+void PrintHelp() {
+  std::cout << "usage: pitool COMMAND ARGUMENTS...\n\n";
+  for (const PitoolCommand& command : PitoolCommands) {
+    std::cout << "  pitool " << command.Synopsis << "\n      " << command.Summary << "\n";
+  }
+  std::cout << "  pitool --help | --version\n\n"
+               "Exit codes: 0 done, 1 bad input (nothing is left behind), 2 wrong usage.\n";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  if (args.empty()) return UsageError("no command given");
+  std::string_view first = args[0];
+  if (first == "--help" || first == "-h") {
+    PrintHelp();
+    return ExitOk;
+  }
+  if (first == "--version") {
+    std::cout << "pitool " PXAVU_VERSION "\n";
+    return ExitOk;
+  }
+  for (const PitoolCommand& command : PitoolCommands) {
+    if (first == command.Name) return command.Run(std::vector<std::string>(args.begin() + 1, args.end()));
+  }
+  return UsageError("unknown command '" + args[0] + "'");
+}

@@ -1,0 +1,48 @@
+// What every pitool command shares: the exit codes, the machine with its
+// host and work buffer, host paths handed to the codec as DOS paths, and
+// the one-line messages.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+enum PitoolExit : int {
+  ExitOk = 0,
+  ExitBadInput = 1,
+  ExitUsage = 2,
+};
+
+inline constexpr std::uint16_t PitoolWorkParagraphs = 4096;  // 64 KB: no off-screen store needed
+
+// Resets the machine onto pitool's host and maps its work buffer; returns the
+// buffer's segment.
+std::uint16_t StartPitoolMachine();
+
+// The DOS path (Shift-JIS) under which the codec reaches the host file;
+// false with a reason when the path cannot be expressed.
+bool CodecPath(const std::string& hostPath, std::string& dosPath, std::string& reason);
+
+// What a codec result means, for messages.
+std::string ResultText(std::int16_t result);
+
+// "pitool: FILE: reason" on standard error; returns ExitBadInput.
+int Refuse(std::string_view file, std::string_view reason);
+// The message and a pointer to --help on standard error; returns ExitUsage.
+int UsageError(std::string_view message);
+
+// One sub-command: its name, its synopsis for --help and its entry, which
+// gets the arguments after the name and returns the exit code.
+struct PitoolCommand {
+  const char* Name;
+  const char* Synopsis;
+  const char* Summary;
+  int (*Run)(const std::vector<std::string>& args);
+};
+extern const PitoolCommand PitoolCommands[];
+extern const std::size_t PitoolCommandCount;
+
+int RunDecode(const std::vector<std::string>& args);
+int RunEncode(const std::vector<std::string>& args);
+int RunInfo(const std::vector<std::string>& args);
