@@ -40,7 +40,7 @@ constexpr Run Runs[] = {{40000, 0x0D, true}, {4096, 0x00, true}, {530, 0x01, fal
 
 // Pictures larger than this take seconds each under the sanitizers and
 // reach no code that smaller ones do not; the tests load such sizes.
-constexpr std::uint64_t MaxPixels = 1280 * 1024;
+constexpr std::uint64_t MaxPixels = 65536;
 
 std::uint16_t Word(const std::uint8_t* data, std::size_t size, std::size_t at) {
   return at + 1 < size ? static_cast<std::uint16_t>(data[size - 1 - at] | data[size - 2 - at] << 8) : 0;

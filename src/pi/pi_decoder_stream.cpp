@@ -51,8 +51,31 @@ std::array<ColourEntry, 64> MakeColourTable() {
   return table;
 }
 
+// A position code and, for the usual short copies, the length code after
+// it, by the first ten bits: Length is 0 when the length code is longer.
+struct CopyEntry {
+  std::uint8_t Position, PositionLength, Length;
+  std::uint8_t Pairs;
+};
+constexpr int CopyPeek = 10;
+
+std::array<CopyEntry, (1 << CopyPeek)> MakeCopyTable() {
+  std::array<CopyEntry, (1 << CopyPeek)> table{};
+  auto positions = MakeTable<PositionPeek>(PiPositionCodes);
+  auto lengths = MakeTable<CopyPeek - 2>(PiLengthCodes);
+  for (std::uint32_t bits = 0; bits < table.size(); ++bits) {
+    CodeEntry position = positions[bits >> (CopyPeek - PositionPeek)];
+    std::uint32_t rest = (bits << position.Length) & ((1u << CopyPeek) - 1);
+    CodeEntry length = lengths[rest >> 2];
+    bool fits = length.Length != 0 && position.Length + length.Length <= CopyPeek;
+    table[bits] = {position.Value, position.Length, static_cast<std::uint8_t>(fits ? position.Length + length.Length : 0),
+                   length.Value};
+  }
+  return table;
+}
+
 const std::array<ColourEntry, 64> ColourTable = MakeColourTable();
-const std::array<CodeEntry, 8> PositionTable = MakeTable<PositionPeek>(PiPositionCodes);
+const std::array<CopyEntry, (1 << CopyPeek)> CopyTable = MakeCopyTable();
 
 inline std::uint64_t LoadLittle(const std::uint8_t* p) {
   std::uint64_t v;
@@ -176,10 +199,10 @@ std::uint16_t PiDecodeStream(CodecWorkArea& area, PiBitReader& in, const PiOutpu
   std::uint8_t* dst = s.AreaStart;
   std::uint8_t previous = NoPosition;
   for (;;) {
-    if (!PiNeed(in, PositionPeek)) return in.Error;
-    CodeEntry position = PositionTable[PiPeek(in, PositionPeek)];
-    PiSkip(in, position.Length);
-    if (position.Value == previous) {
+    if (!PiNeed(in, CopyPeek)) return in.Error;
+    const CopyEntry& code = CopyTable[PiPeek(in, CopyPeek)];
+    if (code.Position == previous) {
+      PiSkip(in, code.PositionLength);
       // A colour run: pairs of colour codes, each pair followed by a 1 when
       // another follows.
       do {
@@ -195,10 +218,15 @@ std::uint16_t PiDecodeStream(CodecWorkArea& area, PiBitReader& in, const PiOutpu
       previous = NoPosition;
       continue;
     }
-    previous = position.Value;
-    std::uint64_t pairs;
-    if (!ReadLength(in, pairs)) return in.Error;
-    std::uint32_t distance = position.Value != PiBack2Or4 ? s.Distances[position.Value]
+    previous = code.Position;
+    std::uint64_t pairs = code.Pairs;
+    if (code.Length != 0) {
+      PiSkip(in, code.Length);
+    } else {
+      PiSkip(in, code.PositionLength);
+      if (!ReadLength(in, pairs)) return in.Error;
+    }
+    std::uint32_t distance = code.Position != PiBack2Or4 ? s.Distances[code.Position]
                              : dst[-1] == dst[-2]         ? 2
                                                           : 4;
     // Split at the area's end; the source moves back with the write position.

@@ -70,47 +70,6 @@ void SetUpRun(EncoderRun& run, std::uint8_t* buffer, std::uint16_t height, const
   run.Distance[4] = area.Sources[2];
 }
 
-// The pair at the current position, as two colour codes.
-void WritePair(EncoderRun& run) {
-  const std::uint8_t* pair = run.Window + run.Current;
-  WriteColour(run, pair[-1], pair[0]);
-  WriteColour(run, pair[0], pair[1]);
-  run.Current += 2;
-}
-
-void WriteRun(EncoderRun& run, int position) {
-  PutCode(run.Bits, PiPositionCodes[position]);
-  WriteLength(run.Bits, run.Area->RunLength);
-  run.Area->PreviousPosition = static_cast<std::int16_t>(position);
-}
-
-// True while pairs remain; reads the next area when this one is used up.
-bool NextPair(EncoderRun& run) {
-  if (run.Current < run.Filled) return true;
-  if (run.Area->SaveState & SaveLastLineRead) return false;
-  ReadArea(run);
-  return true;
-}
-
-// Pairs spelt out until a run is found (then written) or the picture ends.
-// PreviousPosition is never -1 here: the first pair always has a match.
-void ColourRun(EncoderRun& run) {
-  SaveWorkArea& area = *run.Area;
-  PutCode(run.Bits, PiPositionCodes[area.PreviousPosition]);
-  area.PreviousPosition = -1;
-  for (;;) {
-    WritePair(run);
-    if (!NextPair(run)) return;
-    int position = SearchRun(run);
-    if (position >= 0) {
-      PutCode(run.Bits, 0, 1);
-      WriteRun(run, position);
-      return;
-    }
-    PutCode(run.Bits, 1, 1);
-  }
-}
-
 // The opening pair, then every pair of the picture.
 void CodePicture(EncoderRun& run) {
   ReadArea(run);

@@ -90,6 +90,8 @@ struct EncoderRun {
 
 // pi_encoder_window.cpp
 void ReadArea(EncoderRun& run);
+// True while pairs remain; reads the next area when this one is used up.
+bool NextPair(EncoderRun& run);
 void FillHistoryWithPair(EncoderRun& run, std::uint8_t first, std::uint8_t second);
 // pi_encoder_search.cpp: the position of the longest run at the current pair
 // (its length in RunLength, Current moved past it), or -1 when none matches.
@@ -100,10 +102,15 @@ std::uint32_t MatchPairs(const std::uint8_t* window, std::uint32_t from, std::ui
 void ResetColourLists(SaveWorkArea& area);
 void WriteColour(EncoderRun& run, std::uint8_t previous, std::uint8_t colour);
 void WriteLength(BitWriter& bits, std::uint32_t pairs);
+// P's position code and the length code of RunLength; PreviousPosition := P.
+void WriteRun(EncoderRun& run, int position);
+// pi_encoder_colour_run.cpp
+void ColourRun(EncoderRun& run);
 // pi_encoder_bits.cpp
 void StartBits(BitWriter& bits, std::uint8_t* start, std::uint8_t* next, std::uint8_t* end,
                std::uint16_t handle);
-void WriteOutput(BitWriter& bits);
+// Writes OutputBuffer up to next; returns the new output position (start).
+std::uint8_t* WriteOutput(std::uint16_t handle, std::uint8_t* start, std::uint8_t* next);
 void EndStream(BitWriter& bits);
 // pi_encoder_header.cpp: the header's bytes; returns their count.
 std::uint32_t WriteHeader(std::uint8_t* out, const SaveWorkArea& area, std::uint16_t height,
@@ -120,6 +127,6 @@ inline void PutCode(BitWriter& bits, std::uint32_t code, unsigned count) {
   bits.Next += full;
   bits.Pending = static_cast<std::uint8_t>(full ? both : both >> 8);
   bits.Free = static_cast<std::uint8_t>(full ? free + 8 - count : free - count);
-  if (bits.Next == bits.End) WriteOutput(bits);
+  if (bits.Next == bits.End) bits.Next = WriteOutput(bits.Handle, bits.Start, bits.Next);
 }
 inline void PutCode(BitWriter& bits, PiCode code) { PutCode(bits, code.Bits, code.Count); }

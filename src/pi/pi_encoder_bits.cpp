@@ -2,14 +2,15 @@
 #include "machine/dos.h"
 #include "pi/pi_encoder_area.h"
 
-// Writes OutputBuffer from its start up to the output position.
-void WriteOutput(BitWriter& bits) {
-  auto count = static_cast<std::uint16_t>(bits.Next - bits.Start);
+// The state is passed by value so that the writer's callers can keep theirs
+// in registers.
+std::uint8_t* WriteOutput(std::uint16_t handle, std::uint8_t* start, std::uint8_t* next) {
+  auto count = static_cast<std::uint16_t>(next - start);
   std::uint16_t done = 0;
-  std::uint16_t error = DosWrite(bits.Handle, bits.Start, count, done);
+  std::uint16_t error = DosWrite(handle, start, count, done);
   if (error == DosOk && done != count) error = DosDiskFull;
   if (error != DosOk) throw PiWriteFailure{error};
-  bits.Next = bits.Start;
+  return start;
 }
 
 void StartBits(BitWriter& bits, std::uint8_t* start, std::uint8_t* next, std::uint8_t* end,
@@ -21,5 +22,5 @@ void StartBits(BitWriter& bits, std::uint8_t* start, std::uint8_t* next, std::ui
 // stay unwritten.
 void EndStream(BitWriter& bits) {
   for (int i = 0; i < 4; ++i) PutCode(bits, 0, 8);
-  if (bits.Next != bits.Start) WriteOutput(bits);
+  if (bits.Next != bits.Start) bits.Next = WriteOutput(bits.Handle, bits.Start, bits.Next);
 }

@@ -39,7 +39,7 @@ Canvas DrawMandelbrot(int width, int height) {
       while (n < 96 && std::norm(z) < 16.0) z = z * z + c, ++n;
       if (n == 96) continue;
       double smooth = n + 1 - std::log2(std::log2(std::norm(z)) / 2);
-      At(canvas, x, y) = static_cast<std::uint8_t>(EscapeColour(std::fmod(smooth / 24.0, 1.0), x, y));
+      At(canvas, x, y) = static_cast<std::uint8_t>(EscapeColour(std::fmod(std::sqrt(smooth) / 3.0, 1.0), x, y));
     }
   return canvas;
 }

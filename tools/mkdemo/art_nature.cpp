@@ -96,7 +96,6 @@ Canvas DrawAurora(int width, int height) {
       double glow = d < 0 ? std::exp(-d * d * 9.0) : std::exp(-d * 2.2);
       const int ramp[] = {0, 1, 2, 3, 4, 5, 6, 7};
       int colour = DitherRamp(glow * (0.7 + 0.3 * std::sin(x * 0.09)), x, y, ramp, 8);
-      if (d < -0.5 && std::sin(x * 0.03) > 0.6) colour = DitherRamp(-d - 0.5, x, y, ramp, 3) == 0 ? 8 : 0;
       At(canvas, x, y) = static_cast<std::uint8_t>(colour);
     }
   FillRange(canvas, 0.85, 0.06, 3.0, 10);

@@ -1,0 +1,73 @@
+// Colour runs: pairs spelt out as colour codes where no position matches.
+// Most of a busy picture is coded here, so the pairs of a run are spelt in
+// one loop that keeps the bit writer in registers and tests each next pair
+// for a first match before it asks the full search.
+#include "pi/pi_encoder_area.h"
+#include "pi/pi_encoder_lists.h"
+
+namespace {
+
+std::uint16_t PairAt(const std::uint8_t* pixels) {
+  std::uint16_t pair;
+  std::memcpy(&pair, pixels, 2);
+  return pair;
+}
+
+// True when any of the five positions matches the pair at `at` (in a colour
+// run every position may be tried, position 0 too).
+bool AnyFirstMatch(const EncoderRun& run, std::uint32_t at) {
+  const std::uint8_t* here = run.Window + at;
+  std::uint16_t pair = PairAt(here);
+  std::uint32_t back0 = here[-2] == here[-1] ? 2 : 4;
+  return (pair == PairAt(here - back0)) | (pair == PairAt(here - run.Distance[1])) |
+         (pair == PairAt(here - run.Distance[2])) | (pair == PairAt(here - run.Distance[3])) |
+         (pair == PairAt(here - run.Distance[4]));
+}
+
+[[gnu::always_inline]] inline void SpellColour(BitWriter& bits, std::uint8_t* lists, std::uint8_t previous, std::uint8_t colour) {
+  std::uint8_t* list = lists + previous * 16;
+  int entry = FindEntry(list, colour);
+  PutCode(bits, PiColourCodes[entry]);
+  MoveToFront(list, entry, colour);
+}
+
+// Spells the current pair and every next one that no position matches, with
+// a bit 1 before each further pair; stops at the area's end or before a pair
+// that some position matches.
+void SpellPairs(EncoderRun& run) {
+  BitWriter bits = run.Bits;  // a local copy the compiler can keep in registers
+  std::uint8_t* lists = run.Area->ColourLists;
+  const std::uint8_t* window = run.Window;
+  std::uint32_t at = run.Current;
+  for (;;) {
+    SpellColour(bits, lists, window[at - 1], window[at]);
+    SpellColour(bits, lists, window[at], window[at + 1]);
+    at += 2;
+    if (at == run.Filled || AnyFirstMatch(run, at)) break;
+    PutCode(bits, 1, 1);
+  }
+  run.Current = at;
+  run.Bits = bits;
+}
+
+}  // namespace
+
+// Write the repeated position, then pairs until a run is found (then written
+// after a bit 0) or the picture ends. PreviousPosition is never -1 here: the
+// first pair always has a match.
+void ColourRun(EncoderRun& run) {
+  SaveWorkArea& area = *run.Area;
+  PutCode(run.Bits, PiPositionCodes[area.PreviousPosition]);
+  area.PreviousPosition = -1;
+  for (;;) {
+    SpellPairs(run);
+    if (!NextPair(run)) return;
+    int position = SearchRun(run);
+    if (position >= 0) {
+      PutCode(run.Bits, 0, 1);
+      WriteRun(run, position);
+      return;
+    }
+    PutCode(run.Bits, 1, 1);
+  }
+}
