@@ -25,6 +25,14 @@ void OpenTheWindow() {
   }
 }
 
+// Closing the window is the quit command: from the menu loop through the
+// button command, as the quit button would; before the menu came up (while
+// the opening pictures run) straight through the shut-down.
+void QuitFromWindow(bool menuRunning) {
+  if (menuRunning) ButtonCommand(4);
+  ShutDown();
+}
+
 bool Set(const char* name) {
   const char* value = std::getenv(name);
   return value != nullptr && value[0] != '\0';
@@ -34,19 +42,9 @@ bool Set(const char* name) {
 
 bool DisplayAvailable() { return Set("DISPLAY") || Set("WAYLAND_DISPLAY"); }
 
-// Closing the window is the quit command: from the menu loop through the
-// button command, as the quit button would; before the menu came up (while
-// the opening pictures run) straight through the shut-down. The pointer is
-// first shown when the menu loop starts.
-void SdlHost::Quit() {
-  if (quitting_) return;
-  quitting_ = true;
-  if (menuReached_ || Machine().PointerShown) ButtonCommand(4);
-  ShutDown();
-}
-
 int RunInWindow(const HostOptions& options, std::string_view commandTail) {
   SdlHost host(options);
+  host.SetCloseHandler(QuitFromWindow);
   MachineReset(&host, options.SoftScroll ? SoftScrollSystemByte : DefaultSystemByte);
   ResetDataArea();
   ConsoleReset();

@@ -26,6 +26,15 @@ void SdlHost::Poll(PollKind) {
   SleepUntilChange(counter);
 }
 
+void SdlHost::SetCloseHandler(void (*handler)(bool menuRunning)) { closeHandler_ = handler; }
+
+// The menu loop runs from the moment the pointer is first shown.
+void SdlHost::Close() {
+  if (quitting_) return;
+  quitting_ = true;
+  if (closeHandler_ != nullptr) closeHandler_(menuReached_ || Machine().PointerShown);
+}
+
 // Handles the queued events in order. A release that comes too soon after its
 // press stays queued, with everything behind it, until the press has been
 // held long enough for the program's polling to see it.
@@ -61,10 +70,10 @@ std::uint64_t SdlHost::ReleaseTime(const SDL_Event& event) const {
 void SdlHost::HandleEvent(const SDL_Event& event) {
   switch (event.type) {
     case SDL_QUIT:
-      Quit();
+      Close();
       break;
     case SDL_WINDOWEVENT:
-      if (event.window.event == SDL_WINDOWEVENT_CLOSE) Quit();
+      if (event.window.event == SDL_WINDOWEVENT_CLOSE) Close();
       if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) ReleaseEverything();
       redraw_ = true;
       break;

@@ -26,6 +26,11 @@ class SdlHost : public PosixHost {
   // error when the desktop refuses.
   bool OpenWindow(const std::string& listName, std::string& error);
 
+  // What closing the window does (the quit command), told whether the menu
+  // loop runs; called once, from inside Poll.
+  void SetCloseHandler(void (*handler)(bool menuRunning));
+  SDL_Window* Window() const { return window_; }
+
   void Poll(PollKind kind) override;
   std::uint64_t Now() override;
   void FrameReady(std::uint64_t frame) override;
@@ -51,8 +56,7 @@ class SdlHost : public PosixHost {
   std::uint64_t ReleaseTime(const SDL_Event& event) const;
   void ReleaseEverything();
   void SleepUntilChange(std::uint64_t counter);
-  // The quit command (sdl_host.cpp): the window was closed.
-  void Quit();
+  void Close();
 
   // Drawing (sdl_window.cpp).
   void ShowFrame();
@@ -86,6 +90,7 @@ class SdlHost : public PosixHost {
   int deliveredX_ = -1, deliveredY_ = -1;  // pointer position last given to the machine
   std::uint64_t holdCounts_ = 0;     // shortest time a press is held
   std::uint64_t frameCounts_ = 0;    // one frame in counter units
+  void (*closeHandler_)(bool menuRunning) = nullptr;
   bool menuReached_ = false;
   bool quitting_ = false;
 };

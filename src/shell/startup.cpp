@@ -12,6 +12,8 @@
 #include "present/picture_show.h"
 #include "shell/data_area.h"
 #include "shell/input.h"
+#include "menu/index_picture.h"
+#include "shell/menu_loop.h"
 
 namespace {
 
@@ -73,6 +75,15 @@ void SetUpMachine() {
   GraphicsPage = 1;
 }
 
+// Each opening picture with fades, and its title picture drawn over it
+// without a fade.
+void ShowOpeningPictures() {
+  for (std::int16_t i = HandlerCount; i <= FirstMenuItem - 1; ++i) {
+    ShowPicture(ItemNames[i].View());
+    if (!ItemTitles[i].Empty()) LoadPicture(ItemTitles[i].View());
+  }
+}
+
 }  // namespace
 
 void ProgramEntry(std::string_view commandTail) {
@@ -92,10 +103,10 @@ void ProgramEntry(std::string_view commandTail) {
   if (TheStartupOptions.BeforeMachineSetUp != nullptr) TheStartupOptions.BeforeMachineSetUp();
   SetUpMachine();
 
-  // ---- Opening pictures, first menu page, pointer and menu loop ----
-  // The opening sequence, ShowMenuPage, ShowPointer and MenuLoop join here;
-  // until they do, the program goes straight to the shut-down.
-  ShutDown();
+  ShowOpeningPictures();
+  ShowMenuPage();
+  ShowPointer();
+  MenuLoop();
 }
 
 void ShutDown() {

@@ -159,6 +159,7 @@ TEST_F(DecoderLoad, ScreenModeAndDoubledLines) {
   const Case cases[] = {
       {2, 1, LoadSetScreenMode, true},
       {1, 2, LoadSetScreenMode, false},
+      {2, 0, LoadSetScreenMode, false},
       {2, 1, 0, false},
   };
   for (const Case& c : cases) {

@@ -95,6 +95,16 @@ TEST_F(Output, WidePictureDrawnDirectlyShowsItsLeft640Pixels) {
   ASSERT_EQ(CodecArea(Segment).LoadState & LoadStored, 0);
   for (int n = 0; n < 40; ++n)
     for (int x = 0; x < 640; ++x) ASSERT_EQ(Shown(x, n), Pattern(x, n)) << x << "," << n;
+  const std::uint8_t* request = CodecArea(Segment).PutRequest;
+  EXPECT_EQ(request[10] | request[11] << 8, 639);
+  // Copies from two lines up read the history lines, which the plane rows
+  // of such a line must leave alone.
+  PiTestHeader header;
+  header.Width = 1000;
+  header.Height = 40;
+  ASSERT_EQ(Load(WriteFile("pairs.pi", PairPicture(header, 3, 5)), 0, 0, 100, 0, 4096), 0);
+  for (int n = 0; n < 40; ++n)
+    for (int x = 0; x < 640; ++x) ASSERT_EQ(Shown(x, n), x % 2 ? 5 : 3) << x << "," << n;
 }
 
 TEST_F(Output, PicturesCloseToTheRightEdge) {
