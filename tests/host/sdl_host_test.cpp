@@ -1,0 +1,282 @@
+// The window host in-process, on SDL's dummy video driver: desktop events
+// pushed into SDL's queue reach the machine as the program reads it, and the
+// window shows the screen scaled, letterboxed and with the pointer arrow.
+#include <stdlib.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "host/sdl_window.h"
+#include "machine/console.h"
+#include "machine/machine.h"
+
+namespace {
+
+int Closes = 0;
+bool ClosedInMenu = false;
+
+void RecordClose(bool menuRunning) {
+  ++Closes;
+  ClosedInMenu = menuRunning;
+}
+
+class WindowHost : public ::testing::Test {
+ protected:
+  void Open(int scale, bool aspect = false) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    HostOptions options;
+    options.Scale = scale;
+    options.Aspect = aspect;
+    host_ = std::make_unique<SdlHost>(options);
+    host_->SetCloseHandler(RecordClose);
+    MachineReset(host_.get());
+    ConsoleReset();
+    std::string error;
+    ASSERT_TRUE(host_->OpenWindow("test.lst", error)) << error;
+    MouseStart();
+    Closes = 0;
+  }
+
+  void TearDown() override {
+    Machine().TheHost = nullptr;
+    host_.reset();
+    unsetenv("SDL_VIDEODRIVER");
+  }
+
+  static void Push(SDL_Event event) { ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError(); }
+
+  static void PushMotion(int x, int y) {
+    SDL_Event event{};
+    event.type = SDL_MOUSEMOTION;
+    event.motion.x = x;
+    event.motion.y = y;
+    Push(event);
+  }
+
+  static void PushButton(std::uint8_t button, bool down, int x, int y) {
+    SDL_Event event{};
+    event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    event.button.button = button;
+    event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+    event.button.x = x;
+    event.button.y = y;
+    Push(event);
+  }
+
+  static void PushKey(SDL_Keycode key, bool down, std::uint16_t modifiers = KMOD_NONE, int repeat = 0) {
+    SDL_Event event{};
+    event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    event.key.repeat = static_cast<std::uint8_t>(repeat);
+    event.key.keysym.sym = key;
+    event.key.keysym.mod = modifiers;
+    Push(event);
+  }
+
+  static bool KeyHeld(int keyNumber) {
+    std::uint8_t matrix[16];
+    KeyboardReadMatrix(matrix);
+    return (matrix[keyNumber / 8] >> (keyNumber % 8)) & 1;
+  }
+
+  // Reads the pointer until frames have passed; events are taken in at most
+  // a millisecond after they come.
+  static void ReadFor(std::uint64_t frames) {
+    std::uint64_t end = Machine().RetracesBegun + frames;
+    std::uint8_t buttons = 0;
+    std::int16_t x = 0, y = 0;
+    while (Machine().RetracesBegun < end) MouseRead(buttons, x, y);
+  }
+
+  // The window's pixel (x, y) as 0xRRGGBB.
+  std::uint32_t WindowPixel(int x, int y) {
+    SDL_Renderer* renderer = SDL_GetRenderer(host_->Window());
+    SDL_Rect one = {x, y, 1, 1};
+    std::uint8_t rgb[4] = {};
+    EXPECT_EQ(SDL_RenderReadPixels(renderer, &one, SDL_PIXELFORMAT_RGB24, rgb, 4), 0) << SDL_GetError();
+    return (rgb[0] << 16) | (rgb[1] << 8) | rgb[2];
+  }
+
+  std::unique_ptr<SdlHost> host_;
+};
+
+TEST_F(WindowHost, PointerPositionsGoThroughScaleAndLetterbox) {
+  Open(2);
+  const struct {
+    int WindowX, WindowY;
+    int X, Y;
+  } moves[] = {
+      {0, 0, 0, 0}, {201, 101, 100, 50}, {1279, 799, 639, 399}, {640, 400, 320, 200}, {1500, 900, 639, 399},
+  };
+  int lastX = 0, lastY = 0;
+  for (const auto& move : moves) {
+    PushMotion(move.WindowX, move.WindowY);
+    ReadFor(1);
+    std::uint8_t buttons = 0;
+    std::int16_t x = -1, y = -1, dx = 0, dy = 0;
+    MouseRead(buttons, x, y);
+    MouseMotion(dx, dy);
+    EXPECT_EQ(x, move.X) << move.WindowX << "," << move.WindowY;
+    EXPECT_EQ(y, move.Y) << move.WindowX << "," << move.WindowY;
+    EXPECT_EQ(dx, move.X - lastX) << "motion counts follow the pointer";
+    EXPECT_EQ(dy, move.Y - lastY);
+    lastX = move.X;
+    lastY = move.Y;
+  }
+  // A resized window keeps the screen at a whole factor, in the middle.
+  SDL_SetWindowSize(host_->Window(), 1400, 1000);
+  PushMotion(60 + 20, 100 + 30);
+  std::uint8_t buttons = 0;
+  std::int16_t x = -1, y = -1;
+  ReadFor(2);
+  MouseRead(buttons, x, y);
+  EXPECT_EQ(x, 10);
+  EXPECT_EQ(y, 15);
+}
+
+TEST_F(WindowHost, QuickClickIsHeldLongEnoughToBeSeen) {
+  Open(1);
+  const struct {
+    std::uint8_t Button, Bit;
+  } cases[] = {{SDL_BUTTON_LEFT, 1}, {SDL_BUTTON_RIGHT, 2}};
+  for (const auto& c : cases) {
+    PushButton(c.Button, true, 30, 40);
+    PushButton(c.Button, false, 30, 40);
+    std::uint64_t end = Machine().RetracesBegun + 30;
+    std::uint64_t downAt = 0, upAt = 0;
+    bool down = false, up = false;
+    while (Machine().RetracesBegun < end && !up) {
+      std::uint8_t buttons = 0;
+      std::int16_t x = 0, y = 0;
+      MouseRead(buttons, x, y);
+      if (!down && buttons == c.Bit) {
+        down = true;
+        downAt = Machine().RetracesBegun;
+        EXPECT_EQ(x, 30);
+        EXPECT_EQ(y, 40);
+      }
+      if (down && buttons == 0) {
+        up = true;
+        upAt = Machine().RetracesBegun;
+      }
+    }
+    EXPECT_TRUE(down) << int(c.Button);
+    EXPECT_TRUE(up) << int(c.Button);
+    EXPECT_GE(upAt, downAt + 1) << "held across a retrace";
+  }
+}
+
+TEST_F(WindowHost, KeysReachTheMatrixAndTheKeyBuffer) {
+  Open(1);
+  PushKey(SDLK_SPACE, true);
+  PushKey(SDLK_F4, true);
+  PushKey(SDLK_F4, true, KMOD_NONE, 1);  // a repeat gives no second code
+  PushKey(SDLK_F4, false);
+  PushKey(SDLK_RETURN, true, KMOD_LALT);  // fullscreen, not a select key
+  PushKey(SDLK_ESCAPE, true);
+  ReadFor(1);
+  EXPECT_TRUE(KeyHeld(0x35));
+  EXPECT_FALSE(KeyHeld(0x1D));
+  std::vector<int> codes;
+  std::uint8_t code = 0;
+  while (KeyboardTakeKey(code)) codes.push_back(code);
+  EXPECT_EQ(codes, (std::vector<int>{0x60, 0x01}));
+
+  PushKey(SDLK_SPACE, false);
+  ReadFor(4);
+  EXPECT_FALSE(KeyHeld(0x35));
+
+  // Keys held when the window loses the focus are let go.
+  PushKey(SDLK_UP, true);
+  ReadFor(1);
+  EXPECT_TRUE(KeyHeld(0x4D));
+  SDL_Event focus{};
+  focus.type = SDL_WINDOWEVENT;
+  focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+  Push(focus);
+  ReadFor(1);
+  EXPECT_FALSE(KeyHeld(0x4D));
+}
+
+TEST_F(WindowHost, ClosingRunsTheCloseHandlerOnce) {
+  const struct {
+    bool PointerShown;
+    bool InMenu;
+  } cases[] = {{false, false}, {true, true}};
+  for (const auto& c : cases) {
+    Open(1);
+    MouseShowPointer(c.PointerShown);
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    Push(quit);
+    SDL_Event close{};
+    close.type = SDL_WINDOWEVENT;
+    close.window.event = SDL_WINDOWEVENT_CLOSE;
+    Push(close);
+    ReadFor(2);
+    EXPECT_EQ(Closes, 1);
+    EXPECT_EQ(ClosedInMenu, c.InMenu);
+    TearDown();
+  }
+}
+
+// A page of colour 1 with one pixel of colour 2 at (100, 50), the pointer
+// at (300, 200).
+void DrawScene() {
+  const std::uint8_t blue[8] = {6, 0, 1, 0, 0, 0x00, 0x00, 0xF0};
+  const std::uint8_t red[8] = {6, 0, 2, 0, 0, 0xF0, 0x00, 0x00};
+  GraphicsSetPaletteEntry(blue);
+  GraphicsSetPaletteEntry(red);
+  ScreenSetPlaneRegister(0x01);
+  for (int offset = 0; offset < PlaneBytes; ++offset) ScreenWriteByte(static_cast<std::uint16_t>(offset), 0xFF);
+  ScreenWriteByte(50 * BytesPerLine + 100 / 8, static_cast<std::uint8_t>(~(0x80 >> (100 % 8))));
+  ScreenSetPlaneRegister(0x02);
+  ScreenWriteByte(50 * BytesPerLine + 100 / 8, 0x80 >> (100 % 8));
+  MachineMovePointer(300, 200);
+  MouseShowPointer(true);
+}
+
+TEST_F(WindowHost, WindowShowsTheScreenScaledWithThePointer) {
+  const struct {
+    int Scale;
+    bool Aspect;
+    int Width, Height;          // of the window, resized to this when not 0
+    int BoxX, BoxY, PixelW, PixelH;  // where screen pixel (0, 0) lies, and its size
+  } cases[] = {
+      {1, false, 0, 0, 0, 0, 1, 1},
+      {2, false, 0, 0, 0, 0, 2, 2},
+      {1, false, 1000, 600, 180, 100, 1, 1},
+      {2, true, 0, 0, 0, 0, 2, 2},  // 2.4 lines a line: rows 2y*1.2 .. are line y
+  };
+  for (const auto& c : cases) {
+    Open(c.Scale, c.Aspect);
+    if (c.Width != 0) SDL_SetWindowSize(host_->Window(), c.Width, c.Height);
+    DrawScene();
+    ReadFor(3);
+    auto at = [&](int x, int y) {
+      int row = c.Aspect ? (y * 12 * c.Scale + 6 * c.Scale) / 10 : y * c.PixelH + c.PixelH / 2;
+      return WindowPixel(c.BoxX + x * c.PixelW + c.PixelW / 2, c.BoxY + row);
+    };
+    SCOPED_TRACE("scale " + std::to_string(c.Scale) + (c.Aspect ? " aspect" : "") + " window " +
+                 std::to_string(c.Width));
+    EXPECT_EQ(at(0, 0), 0x0000F0u);
+    EXPECT_EQ(at(639, 399), 0x0000F0u);
+    EXPECT_EQ(at(100, 50), 0xF00000u);
+    EXPECT_EQ(at(101, 50), 0x0000F0u);
+    EXPECT_EQ(at(300, 200), 0x000000u);  // the arrow's tip: its outline
+    EXPECT_EQ(at(301, 203), 0xFFFFFFu);  // inside the arrow
+    if (c.BoxX > 0) {
+      EXPECT_EQ(WindowPixel(c.BoxX - 1, c.BoxY + 10), 0x000000u);  // the bars are black
+      EXPECT_EQ(WindowPixel(c.BoxX + 10, c.BoxY - 1), 0x000000u);
+    }
+    MouseShowPointer(false);
+    ReadFor(2);
+    EXPECT_EQ(at(300, 200), 0x0000F0u) << "a hidden pointer is not drawn";
+    TearDown();
+  }
+}
+
+}  // namespace
