@@ -37,7 +37,8 @@ void ShadedLine(std::uint16_t line, std::uint8_t* colours, void* context) {
   static const int bayer[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
   const auto& picture = *static_cast<const BenchPicture*>(context);
   for (int x = 0; x < picture.Width; ++x) {
-    double value = 0.5 + 0.25 * std::sin(x * 0.011 + picture.Seed) + 0.25 * std::cos(line * 0.017 + picture.Seed * 0.7);
+    double value =
+        0.5 + 0.25 * std::sin(x * 0.011 + picture.Seed) + 0.25 * std::cos(line * 0.017 + picture.Seed * 0.7);
     int level = static_cast<int>(value * 15 * 16 + bayer[line % 4][x % 4]) / 16;
     colours[x] = static_cast<std::uint8_t>(level < 0 ? 0 : level > 15 ? 15 : level);
   }
@@ -105,7 +106,8 @@ struct BenchCollection {
     std::filesystem::remove_all(Folder);
   }
   void RemovePages() {
-    for (int page = 0; page < PageCount; ++page) std::filesystem::remove("demo.lst" + std::to_string(page) + ".pi");
+    for (int page = 0; page < PageCount; ++page)
+      std::filesystem::remove("demo.lst" + std::to_string(page) + ".pi");
   }
 };
 

@@ -43,7 +43,7 @@ void SdlHost::PumpEvents(std::uint64_t counter) {
   SDL_Event event;
   while (!quitting_ && SDL_PeepEvents(&event, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) {
     std::uint64_t release = ReleaseTime(event);
-    if (false && release > counter) {
+    if (release > counter) {
       waitUntil_ = release;
       return;
     }

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "pi/pi_encoder.h"
 #include "pi/pi_format.h"
@@ -65,15 +66,16 @@ struct PiWriteFailure {
   std::uint16_t Code;
 };
 
-// Codes go MSB first into a pending byte; full bytes go to OutputBuffer,
-// which is written to the file whenever it is full.
+// Codes go in most significant bit first behind the pending bits; every full
+// byte goes to OutputBuffer, which is written to the file whenever it is
+// full. Between codes fewer than 8 bits are pending: the incomplete byte.
 struct BitWriter {
   std::uint8_t* Start;
   std::uint8_t* Next;
   std::uint8_t* End;
   std::uint16_t Handle;
-  std::uint8_t Pending;
-  std::uint8_t Free;  // bits of Pending still free, 1..8
+  std::uint32_t Pending;  // Count bits, in the low bits
+  unsigned Count;
 };
 
 // One save in progress.
@@ -110,23 +112,31 @@ void ColourRun(EncoderRun& run);
 void StartBits(BitWriter& bits, std::uint8_t* start, std::uint8_t* next, std::uint8_t* end,
                std::uint16_t handle);
 // Writes OutputBuffer up to next; returns the new output position (start).
+// Takes values, not the writer, so that callers can keep theirs in registers.
 std::uint8_t* WriteOutput(std::uint16_t handle, std::uint8_t* start, std::uint8_t* next);
+// Stores the full pending bytes one by one, writing OutputBuffer at OutputEnd.
+BitWriter StoreBytesToEnd(BitWriter bits);
 void EndStream(BitWriter& bits);
 // pi_encoder_header.cpp: the header's bytes; returns their count.
 std::uint32_t WriteHeader(std::uint8_t* out, const SaveWorkArea& area, std::uint16_t height,
                           const std::uint8_t palette[48], const char* comment, std::size_t commentLength);
 
-// Appends a code of up to 8 bits, with two shifts and no branch on how the
-// code falls: pending byte and code side by side in 16 bits, the top byte
-// stored (and kept) when it is full.
+// Appends a code of up to 24 bits and stores the bytes it completes: four
+// bytes at once (only the full ones count) while OutputBuffer has room for
+// them, else one by one up to OutputEnd.
 inline void PutCode(BitWriter& bits, std::uint32_t code, unsigned count) {
-  unsigned free = bits.Free;
-  std::uint32_t both = static_cast<std::uint32_t>(bits.Pending) << 8 | code << (8 + free - count);
-  bool full = count >= free;
-  *bits.Next = static_cast<std::uint8_t>(both >> 8);
-  bits.Next += full;
-  bits.Pending = static_cast<std::uint8_t>(full ? both : both >> 8);
-  bits.Free = static_cast<std::uint8_t>(full ? free + 8 - count : free - count);
-  if (bits.Next == bits.End) bits.Next = WriteOutput(bits.Handle, bits.Start, bits.Next);
+  bits.Pending = bits.Pending << count | code;  // at most 7 + 24 bits
+  bits.Count += count;
+  if (bits.End - bits.Next >= 4) {
+    std::uint32_t top = bits.Pending << (32 - bits.Count);
+    std::uint8_t bytes[4] = {static_cast<std::uint8_t>(top >> 24), static_cast<std::uint8_t>(top >> 16),
+                             static_cast<std::uint8_t>(top >> 8), static_cast<std::uint8_t>(top)};
+    std::memcpy(bits.Next, bytes, 4);
+    bits.Next += bits.Count / 8;
+    bits.Count %= 8;
+  } else {
+    bits = StoreBytesToEnd(bits);
+  }
+  bits.Pending &= (1u << bits.Count) - 1;
 }
 inline void PutCode(BitWriter& bits, PiCode code) { PutCode(bits, code.Bits, code.Count); }

@@ -1,9 +1,7 @@
-// The encoder's bit writer: pending byte, OutputBuffer, writes to the file.
+// The encoder's bit writer: pending bits, OutputBuffer, writes to the file.
 #include "machine/dos.h"
 #include "pi/pi_encoder_area.h"
 
-// The state is passed by value so that the writer's callers can keep theirs
-// in registers.
 std::uint8_t* WriteOutput(std::uint16_t handle, std::uint8_t* start, std::uint8_t* next) {
   auto count = static_cast<std::uint16_t>(next - start);
   std::uint16_t done = 0;
@@ -13,14 +11,23 @@ std::uint8_t* WriteOutput(std::uint16_t handle, std::uint8_t* start, std::uint8_
   return start;
 }
 
+BitWriter StoreBytesToEnd(BitWriter bits) {
+  for (; bits.Count >= 8; bits.Count -= 8) {
+    *bits.Next++ = static_cast<std::uint8_t>(bits.Pending >> (bits.Count - 8));
+    if (bits.Next == bits.End) bits.Next = WriteOutput(bits.Handle, bits.Start, bits.Next);
+  }
+  return bits;
+}
+
 void StartBits(BitWriter& bits, std::uint8_t* start, std::uint8_t* next, std::uint8_t* end,
                std::uint16_t handle) {
-  bits = BitWriter{start, next, end, handle, 0, 8};
+  bits = BitWriter{start, next, end, handle, 0, 0};
 }
 
 // 32 zero bits, then every complete byte; the bits of an incomplete last byte
 // stay unwritten.
 void EndStream(BitWriter& bits) {
-  for (int i = 0; i < 4; ++i) PutCode(bits, 0, 8);
+  PutCode(bits, 0, 16);
+  PutCode(bits, 0, 16);
   if (bits.Next != bits.Start) bits.Next = WriteOutput(bits.Handle, bits.Start, bits.Next);
 }

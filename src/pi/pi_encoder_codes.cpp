@@ -18,19 +18,30 @@ void WriteColour(EncoderRun& run, std::uint8_t previous, std::uint8_t colour) {
   MoveToFront(list, entry, colour);
 }
 
-// Lengths up to 15 from the table; longer ones in the general form, whose
-// codes of more than 8 bits go in one bit at a time.
+// Lengths up to 15 from the table; longer ones in the general form (up to
+// 63 bits), put in pieces of at most 24 bits.
 void WriteLength(BitWriter& bits, std::uint32_t pairs) {
   if (pairs < 16) {
     PutCode(bits, PiLengthCodes[pairs]);
     return;
   }
   PiLongCode code = PiLengthCode(pairs);
-  for (int bit = code.Count - 1; bit >= 0; --bit) PutCode(bits, (code.Bits >> bit) & 1, 1);
+  for (int left = code.Count; left > 0; left -= 24) {
+    int piece = left < 24 ? left : 24;
+    PutCode(bits, static_cast<std::uint32_t>(code.Bits >> (left - piece)) & ((1u << piece) - 1), piece);
+  }
 }
 
+// The position and a short length go in as one code.
 void WriteRun(EncoderRun& run, int position) {
-  PutCode(run.Bits, PiPositionCodes[position]);
-  WriteLength(run.Bits, run.Area->RunLength);
+  std::uint32_t pairs = run.Area->RunLength;
+  PiCode where = PiPositionCodes[position];
+  if (pairs < 16) {
+    PiCode length = PiLengthCodes[pairs];
+    PutCode(run.Bits, static_cast<std::uint32_t>(where.Bits) << length.Count | length.Bits, where.Count + length.Count);
+  } else {
+    PutCode(run.Bits, where);
+    WriteLength(run.Bits, pairs);
+  }
   run.Area->PreviousPosition = static_cast<std::int16_t>(position);
 }

@@ -1,7 +1,8 @@
 // Colour runs: pairs spelt out as colour codes where no position matches.
 // Most of a busy picture is coded here, so the pairs of a run are spelt in
-// one loop that keeps the bit writer in registers and tests each next pair
-// for a first match before it asks the full search.
+// one loop that keeps the bit writer in registers, puts the codes of a pair
+// (with the bit 1 before it) as one code, and tests each next pair for a
+// first match before it asks the full search.
 #include "pi/pi_encoder_area.h"
 #include "pi/pi_encoder_lists.h"
 
@@ -24,48 +25,6 @@ bool AnyFirstMatch(const EncoderRun& run, std::uint32_t at) {
          (pair == PairAt(here - run.Distance[4]));
 }
 
-// The bit writer of a colour run: the pending bits (at most 7 between
-// pairs) with the codes of a whole pair appended at once, full bytes stored
-// four at a time while OutputBuffer has room, else one by one up to
-// OutputEnd. Hands back a pending byte as the bit writer keeps it.
-struct PairBits {
-  BitWriter Out;
-  std::uint64_t Pending;  // Count bits, in the low bits
-  unsigned Count;
-};
-
-PairBits TakeBits(const BitWriter& bits) {
-  unsigned count = 8u - bits.Free;
-  return PairBits{bits, static_cast<std::uint64_t>(bits.Pending >> bits.Free), count};
-}
-
-void GiveBits(PairBits& bits, BitWriter& out) {
-  out = bits.Out;
-  out.Free = static_cast<std::uint8_t>(8 - bits.Count);
-  out.Pending = static_cast<std::uint8_t>(bits.Pending << out.Free);
-}
-
-void Append(PairBits& bits, std::uint32_t code, unsigned count) {
-  bits.Pending = bits.Pending << count | code;
-  bits.Count += count;
-  BitWriter& out = bits.Out;
-  if (out.End - out.Next >= 4) {
-    auto top = static_cast<std::uint32_t>(bits.Pending << (32 - bits.Count));  // Count < 32
-    std::uint8_t bytes[4] = {static_cast<std::uint8_t>(top >> 24), static_cast<std::uint8_t>(top >> 16),
-                             static_cast<std::uint8_t>(top >> 8), static_cast<std::uint8_t>(top)};
-    std::memcpy(out.Next, bytes, 4);  // only the full bytes count
-    out.Next += bits.Count / 8;
-    bits.Count %= 8;
-  } else {
-    for (; bits.Count >= 8; bits.Count -= 8) {
-      *out.Next++ = static_cast<std::uint8_t>(bits.Pending >> (bits.Count - 8));
-      if (out.Next == out.End) out.Next = WriteOutput(out.Handle, out.Start, out.Next);
-    }
-  }
-  bits.Pending &= (std::uint64_t{1} << bits.Count) - 1;
-  if (out.Next == out.End) out.Next = WriteOutput(out.Handle, out.Start, out.Next);
-}
-
 // The colour code of colour after previous; the list is updated.
 [[gnu::always_inline]] inline PiCode SpellColour(std::uint8_t* lists, std::uint8_t previous, std::uint8_t colour) {
   std::uint8_t* list = lists + previous * 16;
@@ -78,21 +37,21 @@ void Append(PairBits& bits, std::uint32_t code, unsigned count) {
 // a bit 1 before each further pair; stops at the area's end or before a pair
 // that some position matches.
 void SpellPairs(EncoderRun& run) {
-  PairBits bits = TakeBits(run.Bits);
+  BitWriter bits = run.Bits;  // a local copy the compiler can keep in registers
   std::uint8_t* lists = run.Area->ColourLists;
   const std::uint8_t* window = run.Window;
   std::uint32_t at = run.Current, more = 0, moreCount = 0;
   for (;;) {
     PiCode first = SpellColour(lists, window[at - 1], window[at]);
     PiCode second = SpellColour(lists, window[at], window[at + 1]);
-    Append(bits, (more << first.Count | first.Bits) << second.Count | second.Bits,
-           moreCount + first.Count + second.Count);
+    PutCode(bits, (more << first.Count | first.Bits) << second.Count | second.Bits,
+            moreCount + first.Count + second.Count);
     at += 2;
     if (at == run.Filled || AnyFirstMatch(run, at)) break;
     more = moreCount = 1;
   }
   run.Current = at;
-  GiveBits(bits, run.Bits);
+  run.Bits = bits;
 }
 
 }  // namespace

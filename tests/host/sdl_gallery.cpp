@@ -54,8 +54,6 @@ GalleryPicture PictureOf(int (*colourAt)(int x, int y), const std::uint8_t (&pal
     for (int c = 0; c < 3; ++c) picture.Palette[i * 3 + c] = palette[i][c];
   for (int y = 0; y < picture.Height; ++y)
     for (int x = 0; x < picture.Width; ++x) picture.Pixels.push_back(static_cast<std::uint8_t>(colourAt(x, y)));
-  picture.Pixels[2] = picture.Pixels[0];  // the copy after the opening pair
-  picture.Pixels[3] = picture.Pixels[1];
   return picture;
 }
 
@@ -116,10 +114,10 @@ std::string LiteralPiFile(const GalleryPicture& picture) {
   const std::vector<std::uint8_t>& pixels = picture.Pixels;
   lists.PutColour(out, 0, pixels[0]);
   lists.PutColour(out, pixels[0], pixels[1]);
-  out.Put(0b01, 2);  // one line up
+  out.Put(0b01, 2);  // the first pair: one line up, where the opening pair lies
   out.Put(0, 1);     // one pair
   out.Put(0b01, 2);  // the same position again: a colour run
-  for (std::size_t i = 4; i < pixels.size(); i += 2) {
+  for (std::size_t i = 2; i < pixels.size(); i += 2) {
     lists.PutColour(out, pixels[i - 1], pixels[i]);
     lists.PutColour(out, pixels[i], pixels[i + 1]);
     out.Put(i + 2 < pixels.size() ? 1 : 0, 1);

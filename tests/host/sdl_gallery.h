@@ -11,10 +11,10 @@ struct GalleryPicture {
   std::vector<std::uint8_t> Pixels;  // colour indices, line after line
 };
 
-// The simplest Pi file of a picture: the opening pair, a one-pair copy from
-// the line above, then every other pair spelled out in one colour run. The
-// copy repeats the opening pair, so pixels 2 and 3 must equal pixels 0 and 1;
-// the width must be even.
+// The simplest Pi file of a picture: the opening pair (the picture's first
+// two pixels, which fill the lines above it), the first pair copied from the
+// line above, then every other pair spelled out in one colour run. The width
+// must be even.
 std::string LiteralPiFile(const GalleryPicture& picture);
 
 // 640x400 pictures: the menu background and two items.

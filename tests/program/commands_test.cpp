@@ -178,7 +178,8 @@ TEST_F(HelpTest, TheHelpFileIsReadFromTheCurrentDirectoryOnly) {
   SearchPath.Assign("docs");
   EXPECT_EQ(Command(3), 2);
   bool stopLine = false;
-  for (int row = 0; row < TextRows; ++row) stopLine = stopLine || RowText(row).rfind("Runtime error 002 at ", 0) == 0;
+  for (int row = 0; row < TextRows; ++row)
+    stopLine = stopLine || RowText(row).rfind("Runtime error 002 at ", 0) == 0;
   EXPECT_TRUE(stopLine);
 }
 

@@ -185,8 +185,9 @@ TEST_F(IndexPageTest, AnItemWithOnlyADocumentShowsThePlaceholderAtItsOwnSize) {
 
     EXPECT_EQ(CellDifference(0, 0, Solid(5)), "");
     if (withPlaceholder) {
-      EXPECT_EQ(FirstDifference(0, 128, 80, 96, 48, [&](int x, int y) { return placeholder(x - 128, y - 80); }),
-                "");
+      EXPECT_EQ(
+          FirstDifference(0, 128, 80, 96, 48, [&](int x, int y) { return placeholder(x - 128, y - 80); }),
+          "");
       EXPECT_EQ(FirstDifference(0, 224, 80, 32, 80, BackgroundColour), "");
       EXPECT_EQ(FirstDifference(0, 128, 128, 96, 32, BackgroundColour), "");
     } else {

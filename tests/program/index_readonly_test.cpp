@@ -63,9 +63,9 @@ TEST_F(IndexReadOnlyTest, ThePageIsShownButNotKeptAndIsComposedAgainNextTime) {
   MakeCatalogue(2);
   SaveSolidItem(FirstMenuItem, 3);
   SaveSolidItem(FirstMenuItem + 1, 6);
-  std::filesystem::permissions(Folder, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec |
-                                           std::filesystem::perms::group_read |
-                                           std::filesystem::perms::others_read);
+  std::filesystem::permissions(Folder,
+                               std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec |
+                                   std::filesystem::perms::group_read | std::filesystem::perms::others_read);
   SetPermissionOverride(false);
   if (CanCreateIn(Folder)) GTEST_SKIP() << "the folder cannot be made read-only here";
 

@@ -143,7 +143,9 @@ TEST_F(IndexThumbnailTest, SamplesEveryFifthPixelOfEveryFifthLineIntoTheCellOnly
   // some of the colours are white, so a sample taken from a wrong place or
   // read with a wrong plane shows up.
   auto sampleColour = [](int c, int r) { return (c * 7 + r * 3) % 15; };
-  auto isWhite = [](int colour) { return colour == 2 || colour == 5 || colour == 8 || colour == 9 || colour == 12; };
+  auto isWhite = [](int colour) {
+    return colour == 2 || colour == 5 || colour == 8 || colour == 9 || colour == 12;
+  };
   GraphicsPage = 1;
   FillPage(0, [&](int x, int y) { return x % 5 == 0 && y % 5 == 0 ? sampleColour(x / 5, y / 5) : 15; });
   FillPage(1, [](int, int) { return 11; });

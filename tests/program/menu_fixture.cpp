@@ -66,9 +66,8 @@ TestPicture MakePicture(int width, int height, const std::function<int(int, int)
 
 std::int16_t SavePicture(std::string_view dosPath, const TestPicture& picture, std::string_view comment) {
   PiLineSource source{ReadPictureLine, const_cast<TestPicture*>(&picture)};
-  return PiEncode(dosPath, WorkBuffer, WorkBufferParagraphs, 0, 0,
-                  static_cast<std::uint16_t>(picture.Width), static_cast<std::uint16_t>(picture.Height), 0,
-                  picture.Palette, comment, source);
+  return PiEncode(dosPath, WorkBuffer, WorkBufferParagraphs, 0, 0, static_cast<std::uint16_t>(picture.Width),
+                  static_cast<std::uint16_t>(picture.Height), 0, picture.Palette, comment, source);
 }
 
 void FillPage(int page, const std::function<int(int, int)>& colourAt) {
@@ -130,7 +129,8 @@ void RecordingHost::FrameReady(std::uint64_t frame) {
   int colour = ShownPixel(0, 0);
   if (ShownColours.empty() || ShownColours.back() != colour) ShownColours.push_back(colour);
   bool black = true;
-  for (const auto& entry : Machine().Palette) black = black && entry[0] == 0 && entry[1] == 0 && entry[2] == 0;
+  for (const auto& entry : Machine().Palette)
+    black = black && entry[0] == 0 && entry[1] == 0 && entry[2] == 0;
   if (black) ++BlackFrames;
   HeadlessHost::FrameReady(frame);
 }

@@ -28,8 +28,7 @@ void SetBasicPalette(std::uint8_t palette[48]);
 void SetPaletteEntry(std::uint8_t palette[48], int entry, int red, int green, int blue);
 TestPicture MakePicture(int width, int height, const std::function<int(int x, int y)>& colourAt);
 // Writes the picture as a Pi file at the DOS path; returns the codec result.
-std::int16_t SavePicture(std::string_view dosPath, const TestPicture& picture,
-                         std::string_view comment = "");
+std::int16_t SavePicture(std::string_view dosPath, const TestPicture& picture, std::string_view comment = "");
 
 // Fills a whole graphics page straight in screen memory.
 void FillPage(int page, const std::function<int(int x, int y)>& colourAt);

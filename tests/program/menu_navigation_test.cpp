@@ -18,11 +18,11 @@ namespace {
 constexpr const char* LongWait = "wait 1000000\n";
 
 // UTF-8 of the button names.
-const char* const Buttons[5] = {"\xe5\x89\x8d\xe3\x83\x9a\xe3\x83\xbc\xe3\x82\xb8",   // 前ページ
-                                "\xe6\xac\xa1\xe3\x83\x9a\xe3\x83\xbc\xe3\x82\xb8",   // 次ページ
-                                "\xe9\x80\xa3\xe7\xb6\x9a\xe8\xa1\xa8\xe7\xa4\xba",   // 連続表示
-                                "\xef\xbc\xa8\xef\xbc\xa5\xef\xbc\xac\xef\xbc\xb0",   // ＨＥＬＰ
-                                "\xe7\xb5\x82\xe4\xba\x86"};                          // 終了
+const char* const Buttons[5] = {"\xe5\x89\x8d\xe3\x83\x9a\xe3\x83\xbc\xe3\x82\xb8",  // 前ページ
+                                "\xe6\xac\xa1\xe3\x83\x9a\xe3\x83\xbc\xe3\x82\xb8",  // 次ページ
+                                "\xe9\x80\xa3\xe7\xb6\x9a\xe8\xa1\xa8\xe7\xa4\xba",  // 連続表示
+                                "\xef\xbc\xa8\xef\xbc\xa5\xef\xbc\xac\xef\xbc\xb0",  // ＨＥＬＰ
+                                "\xe7\xb5\x82\xe4\xba\x86"};                         // 終了
 
 void ShowPointerAndLoop() {
   ShowPointer();
@@ -81,22 +81,23 @@ const MoveCase MoveCases[] = {
     {"left along the bar", "press left", 620, 40, 588, 40, 3, 0},
     {"right left of the bar", "press right", 100, 40, 132, 40, -1, 0},
     {"down from the bar", "press down", 470, 40, 470, 120, 3, 1},
-    {"up and left in one pass", "hold up\nhold left\nwait 3\nrelease up\nrelease left", 300, 200, 172, 120, 1, 1},
+    {"up and left in one pass", "hold up\nhold left\nwait 3\nrelease up\nrelease left", 300, 200, 172, 120, 1,
+     1},
 };
 
 TEST_F(MenuNavigationTest, DirectionKeysMoveThePointerFromCellToCell) {
   ShowMenu(23);
   for (const MoveCase& c : MoveCases) {
     SCOPED_TRACE(c.Name);
-    std::string script = "move " + std::to_string(c.StartX) + " " + std::to_string(c.StartY) +
-                         "\nwait 2\n" + c.Keys + "\nwait 3\n";
+    std::string script = "move " + std::to_string(c.StartX) + " " + std::to_string(c.StartY) + "\nwait 2\n" +
+                         c.Keys + "\nwait 3\n";
     ASSERT_EQ(RunLoop(script), 124);
     EXPECT_EQ(Machine().PointerX, c.X);
     EXPECT_EQ(Machine().PointerY, c.Y);
     EXPECT_EQ(CursorCol, c.Column);
     EXPECT_EQ(CursorRow, c.Row);
     EXPECT_EQ(HighlightDifference(c.Column, c.Row), "");
-    std::string label = c.Row > 0 ? "Title" + std::to_string(c.Row * 5 + c.Column - 5 + 100).substr(1)
+    std::string label = c.Row > 0       ? "Title" + std::to_string(c.Row * 5 + c.Column - 5 + 100).substr(1)
                         : c.Column >= 0 ? Buttons[c.Column]
                                         : "";
     EXPECT_EQ(LabelShown(), label);
@@ -118,8 +119,9 @@ TEST_F(MenuNavigationTest, CellsPastTheLastItemAreHighlightedWithABlankLabel) {
   for (const char* selection : selections) {
     SCOPED_TRACE(selection);
     int shown = Machine().DisplayPage;
-    ASSERT_EQ(RunLoop(std::string("move 300 200\nwait 2\nmove 600 350\nwait 2\n") + selection + "\nwait 100\n"),
-              124);
+    ASSERT_EQ(
+        RunLoop(std::string("move 300 200\nwait 2\nmove 600 350\nwait 2\n") + selection + "\nwait 100\n"),
+        124);
     EXPECT_EQ(CursorCol, 4);
     EXPECT_EQ(CursorRow, 4);
     EXPECT_EQ(HighlightDifference(4, 4), "");
@@ -160,8 +162,8 @@ TEST_F(MenuNavigationTest, ShortcutKeysRunTheirCommandsWhereverThePointerIs) {
     int Page;
   };
   // From page 0 over a filled cell, then over an empty cell of page 1.
-  const Case cases[] = {{"type 0x5e", 1}, {"type 0x5d", 0}, {"type 0x70", 1}, {"type 0x30", 1},
-                        {"type 0x6e", 0}, {"type 0x5e\nwait 2\ntype 0x5e", 1}};
+  const Case cases[] = {{"type 0x5e", 1}, {"type 0x5d", 0}, {"type 0x70", 1},
+                        {"type 0x30", 1}, {"type 0x6e", 0}, {"type 0x5e\nwait 2\ntype 0x5e", 1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Keys);
     ASSERT_EQ(RunLoop(std::string("move 600 350\nwait 2\n") + c.Keys + "\nwait 3\n"), 124);

@@ -1,0 +1,89 @@
+// The demo collection as a new user meets it: drawn by mkdemo, every picture
+// it names decodes, its list file fits the catalogue's limits, and the tour
+// over it ends with exit code 0.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "catalogue/catalogue.h"
+#include "pi/pi_decoder.h"
+#include "shell/data_area.h"
+#include "support/program_run.h"
+
+namespace {
+
+const std::string BinaryDir = PXAVU_BINARY_DIR;
+const std::string SourceDir = PXAVU_SOURCE_DIR;
+
+int RunCommand(const std::string& command) {
+  int status = std::system(command.c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+class DemoCollection : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(RunCommand(BinaryDir + "/mkdemo " + run.Folder + " >/dev/null"), 0);
+  }
+  ProgramRun run;
+};
+
+// Counts what the headless run decoded: a memory output that only counts lines.
+bool Decodes(const std::string& path) {
+  PiOutput output{[](CodecWorkArea& area, void*) {
+                    area.LinesLeft = area.LinesLeft > 4 ? area.LinesLeft - 4 : 0;
+                    return area.LinesLeft == 0;
+                  },
+                  nullptr};
+  return PiDecode(path, WorkBuffer, WorkBufferParagraphs, 0, 0, 100, 0, output) == 0;
+}
+
+TEST_F(DemoCollection, EveryNamedPictureDecodesAndEveryEntryFits) {
+  run.Script = "wait 400\ntype pf2\nwait 100\ntype pf5\nwait 20\n";
+  ASSERT_EQ(RunProgram(run, "pxavu.lst"), 0);
+  ASSERT_GT(LastItem - FirstMenuItem + 1, 20) << "the demo spans two menu pages";
+
+  // The list file's lines were stored whole: nothing was cut.
+  std::string list = ReadCollectionFile(run, "pxavu.lst");
+  for (int i = 0; i <= LastItem; ++i) {
+    std::string line(ItemNames[i].View());
+    if (!ItemTitles[i].Empty()) {
+      EXPECT_NE(list.find(std::string(ItemTitles[i].View()) + "\r\n"), std::string::npos) << line;
+    }
+  }
+
+  std::filesystem::path previous = std::filesystem::current_path();
+  std::filesystem::current_path(run.Folder);
+  std::vector<std::string> pictures = {"menu", "doc", "pxavu.lst0", "pxavu.lst1"};
+  for (int i = HandlerCount; i < FirstMenuItem; ++i) {
+    pictures.emplace_back(ItemNames[i].View());
+    if (!ItemTitles[i].Empty()) pictures.emplace_back(ItemTitles[i].View());
+  }
+  int withPicture = 0;
+  for (int i = FirstMenuItem; i <= LastItem; ++i) {
+    std::string name(ItemNames[i].View());
+    bool hasPicture = CollectionFileExists(run, name + ".pi");
+    bool hasOther = CollectionFileExists(run, name + ".doc") || CollectionFileExists(run, name + ".txt");
+    EXPECT_TRUE(hasPicture || hasOther) << name << " has nothing to open";
+    if (hasPicture) pictures.push_back(name), ++withPicture;
+  }
+  EXPECT_GE(withPicture, 20);
+  for (const std::string& picture : pictures) EXPECT_TRUE(Decodes(picture + ".pi")) << picture;
+  std::filesystem::current_path(previous);
+}
+
+TEST_F(DemoCollection, HeadlessTourVisitsEveryFeatureAndQuits) {
+  std::string snapshots = run.Folder + "/tour";
+  std::string command = "cd " + run.Folder + " && COMSPEC=" + SourceDir + "/tools/comspec " + BinaryDir +
+                        "/pxavu --headless --script " + SourceDir + "/tools/demo-tour.script --snapshots " +
+                        snapshots + " pxavu.lst >/dev/null";
+  ASSERT_EQ(RunCommand(command), 0);
+  int count = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(snapshots)) count += entry.path().extension() == ".png";
+  EXPECT_EQ(count, 12);
+}
+
+}  // namespace
