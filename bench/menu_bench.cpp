@@ -2,7 +2,8 @@
 // scratch (21 decodes, 20 thumbnails and a save per full page), and loading
 // the pages once they are cached.
 //
-//   build/pxavu_bench --benchmark_filter=MenuPage
+//   cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release
+//   ninja -C build-release pxavu_bench && build-release/pxavu_bench --benchmark_filter=Menu
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -89,7 +90,6 @@ struct BenchCollection {
     WorkBufferParagraphs = BenchParagraphs;
     ListPath.Assign("demo.lst");
     SavePicture("menu.pi", 640, 400, 99);
-    SavePicture("doc.pi", 128, 80, 98);
     for (int item = 0; item <= SmallItems; ++item) {
       ItemNames[item].Assign("pic" + std::to_string(item));
       ItemTitles[item].Assign("Picture " + std::to_string(item));
@@ -111,40 +111,34 @@ struct BenchCollection {
   }
 };
 
+// Page 0 holds twenty 640x400 items; page 1 five more and the 1120x750 one.
 void BM_MenuPageCompose(benchmark::State& state) {
   BenchCollection collection;
+  auto page = static_cast<std::int16_t>(state.range(0));
   for (auto _ : state) {
     state.PauseTiming();
     collection.RemovePages();
     state.ResumeTiming();
-    for (MenuPage = 0; MenuPage < PageCount; ++MenuPage) {
-      GraphicsPage = 0;
-      LoadMenuPage();
-    }
+    MenuPage = page;
+    GraphicsPage = 0;
+    LoadMenuPage();
     benchmark::DoNotOptimize(LoadResult);
   }
-  state.counters["ms_per_page"] =
-      benchmark::Counter(static_cast<double>(state.iterations() * PageCount) / 1000.0,
-                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_MenuPageCompose)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MenuPageCompose)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_MenuPageLoadCached(benchmark::State& state) {
   BenchCollection collection;
   collection.RemovePages();
-  for (MenuPage = 0; MenuPage < PageCount; ++MenuPage) LoadMenuPage();
+  MenuPage = static_cast<std::int16_t>(state.range(0));
+  LoadMenuPage();
   for (auto _ : state) {
-    for (MenuPage = 0; MenuPage < PageCount; ++MenuPage) {
-      GraphicsPage = 0;
-      LoadMenuPage();
-    }
+    GraphicsPage = 0;
+    LoadMenuPage();
     benchmark::DoNotOptimize(LoadResult);
   }
-  state.counters["ms_per_page"] =
-      benchmark::Counter(static_cast<double>(state.iterations() * PageCount) / 1000.0,
-                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_MenuPageLoadCached)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MenuPageLoadCached)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // One 128x80 thumbnail: 10,240 samples, each a page selection, four plane
 // reads, a page selection and four plane read-modify-writes.
@@ -155,9 +149,6 @@ void BM_MenuThumbnail(benchmark::State& state) {
   LoadPicture("pic1");
   SetCurrentPalette(CodecArea(WorkBuffer).Palette);
   for (auto _ : state) MakeThumbnail(256, 160);
-  state.counters["ms_per_cell"] =
-      benchmark::Counter(static_cast<double>(state.iterations()) / 1000.0,
-                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_MenuThumbnail)->Unit(benchmark::kMillisecond);
 

@@ -51,10 +51,11 @@ std::uint16_t Word(const std::uint8_t* data, std::size_t size, std::size_t at) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static FuzzHost host;
   static std::vector<std::uint8_t> memory;
-  PiHeader header;
-  if (PiReadHeader(data, size, header) == PiOk &&
-      static_cast<std::uint64_t>(header.Width) * header.Height > MaxPixels)
-    return -1;
+  // The header as read without and with the comment printed.
+  for (auto read : {PiReadHeader, PiReadHeaderAfterComment}) {
+    PiHeader header;
+    if (read(data, size, header) == PiOk && std::uint64_t{header.Width} * header.Height > MaxPixels) return -1;
+  }
   static const std::string path = "/tmp/pxavu-pi-fuzz-" + std::to_string(getpid()) + ".pi";
   FILE* file = std::fopen(path.c_str(), "wb");
   if (file == nullptr) return 0;

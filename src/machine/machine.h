@@ -60,7 +60,10 @@ struct MachineState {
   std::uint64_t RetracesBegun = 0;
 };
 
-MachineState& Machine();
+// The one machine. Inline, because the pixel operations of the menu pages
+// reach it a few hundred thousand times per page.
+inline MachineState TheMachineState;
+inline MachineState& Machine() { return TheMachineState; }
 // Clears the whole machine (both pages black, palette black, no input) and
 // attaches the host.
 void MachineReset(Host* host, std::uint8_t systemByte = DefaultSystemByte);
@@ -82,7 +85,9 @@ void GraphicsSetPaletteEntry(const std::uint8_t request[8]);      // 83h
 void GraphicsClearDrawPage();                           // 84h
 void GraphicsGetBlock(const std::uint8_t request[14]);  // 8503h
 void GraphicsPutBlock(const std::uint8_t request[14]);  // 8603h
-void GraphicsSelectDrawPage(std::uint8_t page);         // 89h
+inline void GraphicsSelectDrawPage(std::uint8_t page) {  // 89h
+  if (page <= 1) Machine().DrawPage = page;
+}
 void GraphicsSelectDisplayPage(std::uint8_t page);      // 8Ah
 std::uint16_t GraphicsPutToken();                       // 8Bh
 std::uint8_t GraphicsQueryF8();                         // F8h
@@ -103,9 +108,17 @@ void SystemInformation(std::uint8_t block[SystemInfoBlockSize]);
 // Screen memory at C000h through the plane register (C000:FF81h). Reads
 // return the read plane of the drawing page; writes go to every enabled plane.
 // Direct access addresses the page's memory, not the scrolled view.
-void ScreenSetPlaneRegister(std::uint8_t value);
-std::uint8_t ScreenReadByte(std::uint16_t offset);
-void ScreenWriteByte(std::uint16_t offset, std::uint8_t value);
+inline void ScreenSetPlaneRegister(std::uint8_t value) { Machine().PlaneRegister = value; }
+inline std::uint8_t ScreenReadByte(std::uint16_t offset) {
+  if (offset >= PlaneBytes) return 0;
+  return Machine().Pages[Machine().DrawPage].Planes[(Machine().PlaneRegister >> 6) & 3][offset];
+}
+inline void ScreenWriteByte(std::uint16_t offset, std::uint8_t value) {
+  if (offset >= PlaneBytes) return;
+  GraphicsPageMemory& page = Machine().Pages[Machine().DrawPage];
+  for (int plane = 0; plane < PlaneCount; ++plane)
+    if ((Machine().PlaneRegister >> plane) & 1) page.Planes[plane][offset] = value;
+}
 std::uint16_t ScreenReadWord(std::uint16_t offset);
 void ScreenWriteWord(std::uint16_t offset, std::uint16_t value);
 

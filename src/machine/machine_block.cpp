@@ -58,6 +58,31 @@ void ForEachShownPixel(const BlockRequest& block, int y, Visit visit) {
   }
 }
 
+// When the rectangle and the view offset both start on a byte, every buffer
+// byte is one page byte: the common case, moved a byte at a time.
+bool ByteAligned(const BlockRequest& block) {
+  const GraphicsPageMemory& page = Machine().Pages[Machine().DrawPage];
+  return (block.X1 & 7) == 0 && (page.ViewPixels & 7) == 0;
+}
+
+// Calls visit(pageByteOffset, bufferByte, mask) for every byte of one
+// rectangle row that lies on the screen, for byte-aligned requests; mask
+// selects the pixels of the byte that belong to the row.
+template <typename Visit>
+void ForEachShownByte(const BlockRequest& block, int y, Visit visit) {
+  if (y < 0 || y >= ScreenHeight) return;
+  const GraphicsPageMemory& page = Machine().Pages[Machine().DrawPage];
+  int pageLine = (y + page.ViewLines) % ScreenHeight;
+  int first = block.X1 < 0 ? 0 : block.X1;
+  int last = block.X2 >= ScreenWidth ? ScreenWidth - 1 : block.X2;
+  for (int x = first; x <= last; x += 8) {
+    int count = last - x + 1 < 8 ? last - x + 1 : 8;
+    auto mask = static_cast<std::uint8_t>(0xFF00u >> count);
+    int pageByte = ((x + page.ViewPixels) % ScreenWidth) / 8;
+    visit(pageLine * BytesPerLine + pageByte, (x - block.X1) / 8, mask);
+  }
+}
+
 }  // namespace
 
 void GraphicsGetBlock(const std::uint8_t request[14]) {
@@ -72,6 +97,11 @@ void GraphicsGetBlock(const std::uint8_t request[14]) {
     const std::uint8_t* memory = page.Planes[plane];
     for (int r = 0; r < rows; ++r) {
       std::uint8_t* row = buffer + (static_cast<std::size_t>(plane) * rows + r) * rowBytes;
+      if (ByteAligned(block)) {
+        ForEachShownByte(block, block.Y1 + r,
+                         [&](int at, int byte, std::uint8_t mask) { row[byte] = memory[at] & mask; });
+        continue;
+      }
       ForEachShownPixel(block, block.Y1 + r, [&](int at, int bit, int byte, int bufferBit) {
         row[byte] |= static_cast<std::uint8_t>(((memory[at] >> bit) & 1) << bufferBit);
       });
@@ -90,6 +120,12 @@ void GraphicsPutBlock(const std::uint8_t request[14]) {
     std::uint8_t* memory = page.Planes[plane];
     for (int r = 0; r < rows; ++r) {
       const std::uint8_t* row = buffer + (static_cast<std::size_t>(plane) * rows + r) * rowBytes;
+      if (ByteAligned(block)) {
+        ForEachShownByte(block, block.Y1 + r, [&](int at, int byte, std::uint8_t mask) {
+          memory[at] = static_cast<std::uint8_t>((memory[at] & ~mask) | (row[byte] & mask));
+        });
+        continue;
+      }
       ForEachShownPixel(block, block.Y1 + r, [&](int at, int bit, int byte, int bufferBit) {
         std::uint8_t mask = static_cast<std::uint8_t>(1u << bit);
         if ((row[byte] >> bufferBit) & 1)

@@ -6,32 +6,28 @@
 
 namespace {
 
-MachineState TheMachine;
-
 // Retraces begun by machine time `now`: frame n's retrace starts
 // RetraceTicks before the end of that frame.
 std::uint64_t RetracesBegunAt(std::uint64_t now) { return (now + RetraceTicks) / TicksPerFrame; }
 
 }  // namespace
 
-MachineState& Machine() { return TheMachine; }
-
 void MachineReset(Host* host, std::uint8_t systemByte) {
   static const MachineState blank{};
-  TheMachine = blank;
-  TheMachine.TheHost = host;
-  TheMachine.SystemByte = systemByte;
-  if (host != nullptr) TheMachine.RetracesBegun = RetracesBegunAt(host->Now());
+  Machine() = blank;
+  Machine().TheHost = host;
+  Machine().SystemByte = systemByte;
+  if (host != nullptr) Machine().RetracesBegun = RetracesBegunAt(host->Now());
 }
 
 void MapMemory(std::uint16_t segment, std::uint8_t* bytes, std::uint32_t size) {
-  TheMachine.MemorySegment = segment;
-  TheMachine.Memory = bytes;
-  TheMachine.MemorySize = bytes != nullptr ? size : 0;
+  Machine().MemorySegment = segment;
+  Machine().Memory = bytes;
+  Machine().MemorySize = bytes != nullptr ? size : 0;
 }
 
 std::uint8_t* FarPointer(std::uint16_t segment, std::uint16_t offset, std::uint32_t length) {
-  const MachineState& m = TheMachine;
+  const MachineState& m = Machine();
   if (m.Memory == nullptr) return nullptr;
   std::uint32_t linear = static_cast<std::uint32_t>(segment) * 16 + offset;
   std::uint32_t base = static_cast<std::uint32_t>(m.MemorySegment) * 16;
@@ -43,24 +39,24 @@ std::uint8_t* FarPointer(std::uint16_t segment, std::uint16_t offset, std::uint3
 
 void SystemInformation(std::uint8_t block[SystemInfoBlockSize]) {
   std::memset(block, 0, SystemInfoBlockSize);
-  block[0] = TheMachine.SystemByte;
+  block[0] = Machine().SystemByte;
   block[3] = 1;  // 640x400 display
 }
 
 void MachinePollHost(PollKind kind) {
-  Host* host = TheMachine.TheHost;
+  Host* host = Machine().TheHost;
   if (host == nullptr) return;
   host->Poll(kind);
   std::uint64_t begun = RetracesBegunAt(host->Now());
-  if (begun > TheMachine.RetracesBegun) {
-    TheMachine.RetracesBegun = begun;
+  if (begun > Machine().RetracesBegun) {
+    Machine().RetracesBegun = begun;
     host->FrameReady(begun);
   }
 }
 
 std::uint8_t ReadRetraceStatus() {
   MachinePollHost(PollKind::PortRead);
-  Host* host = TheMachine.TheHost;
+  Host* host = Machine().TheHost;
   if (host == nullptr) return 0;
   std::uint64_t inFrame = host->Now() % TicksPerFrame;
   return inFrame >= TicksPerFrame - RetraceTicks ? 1 : 0;

@@ -35,10 +35,6 @@ void GraphicsClearDrawPage() {
   std::memset(page.Planes, 0, sizeof page.Planes);
 }
 
-void GraphicsSelectDrawPage(std::uint8_t page) {
-  if (page <= 1) Machine().DrawPage = page;
-}
-
 void GraphicsSelectDisplayPage(std::uint8_t page) {
   if (page <= 1) Machine().DisplayPage = page;
 }

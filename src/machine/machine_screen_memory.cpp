@@ -3,26 +3,6 @@
 // Offsets address the page's own memory; the scroll view plays no part.
 #include "machine/machine.h"
 
-namespace {
-
-int ReadPlane() { return (Machine().PlaneRegister >> 6) & 3; }
-
-}  // namespace
-
-void ScreenSetPlaneRegister(std::uint8_t value) { Machine().PlaneRegister = value; }
-
-std::uint8_t ScreenReadByte(std::uint16_t offset) {
-  if (offset >= PlaneBytes) return 0;
-  return Machine().Pages[Machine().DrawPage].Planes[ReadPlane()][offset];
-}
-
-void ScreenWriteByte(std::uint16_t offset, std::uint8_t value) {
-  if (offset >= PlaneBytes) return;
-  GraphicsPageMemory& page = Machine().Pages[Machine().DrawPage];
-  for (int plane = 0; plane < PlaneCount; ++plane)
-    if ((Machine().PlaneRegister >> plane) & 1) page.Planes[plane][offset] = value;
-}
-
 // Words are little-endian: the low byte at offset, the high byte after it.
 std::uint16_t ScreenReadWord(std::uint16_t offset) {
   std::uint16_t high = ScreenReadByte(static_cast<std::uint16_t>(offset + 1));

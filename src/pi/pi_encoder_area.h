@@ -98,8 +98,6 @@ void FillHistoryWithPair(EncoderRun& run, std::uint8_t first, std::uint8_t secon
 // pi_encoder_search.cpp: the position of the longest run at the current pair
 // (its length in RunLength, Current moved past it), or -1 when none matches.
 int SearchRun(EncoderRun& run);
-std::uint32_t MatchPairs(const std::uint8_t* window, std::uint32_t from, std::uint32_t end,
-                         std::uint32_t distance);
 // pi_encoder_codes.cpp
 void ResetColourLists(SaveWorkArea& area);
 void WriteColour(EncoderRun& run, std::uint8_t previous, std::uint8_t colour);

@@ -9,7 +9,8 @@ namespace {
 
 constexpr int PositionCount = 5;
 
-// The index of the first byte that differs, from the XOR of eight bytes.
+// The number of equal bytes before the first that differs, from the XOR of
+// eight bytes (8 when all are equal).
 unsigned FirstDifferentByte(std::uint64_t difference) {
   if constexpr (std::endian::native == std::endian::little) {
     return static_cast<unsigned>(std::countr_zero(difference)) / 8;
@@ -18,14 +19,28 @@ unsigned FirstDifferentByte(std::uint64_t difference) {
   }
 }
 
-std::uint16_t PairAt(const std::uint8_t* pixels) {
-  std::uint16_t pair;
-  std::memcpy(&pair, pixels, 2);
-  return pair;
-}
-
 // The lowest position among the bits of mask.
 int LowestPosition(unsigned mask) { return std::countr_zero(mask); }
+
+// The pairs from `from` on that equal the pair `distance` pixels back, up to
+// the first that differs or `end`. Eight pixels are compared at a time, also
+// past `end` (PixelWindow is followed by OutputBuffer), and the count is cut
+// there; a short match, the common case, costs no branch on its length.
+[[gnu::always_inline]] inline std::uint32_t MatchPairs(const std::uint8_t* window, std::uint32_t from,
+                                                       std::uint32_t end, std::uint32_t distance) {
+  const std::uint8_t* here = window + from;
+  const std::uint8_t* there = here - distance;
+  std::uint32_t bytes = end - from, done = 0;
+  for (;;) {
+    std::uint64_t a, b;
+    std::memcpy(&a, here + done, 8);
+    std::memcpy(&b, there + done, 8);
+    unsigned same = FirstDifferentByte(a ^ b);
+    done += same & ~1u;  // whole pairs only
+    if (same < 8 || done >= bytes) break;
+  }
+  return (done < bytes ? done : bytes) / 2;
+}
 
 // Measures the candidates of mask from the start of a fresh area; returns the
 // longest (lowest position on ties) or -1 when none matched a pair.
@@ -73,23 +88,6 @@ int CarryRun(EncoderRun& run, unsigned candidates) {
 
 }  // namespace
 
-std::uint32_t MatchPairs(const std::uint8_t* window, std::uint32_t from, std::uint32_t end,
-                         std::uint32_t distance) {
-  const std::uint8_t* here = window + from;
-  const std::uint8_t* there = here - distance;
-  std::uint32_t bytes = end - from, done = 0;
-  for (; bytes - done >= 8; done += 8) {
-    std::uint64_t a, b;
-    std::memcpy(&a, here + done, 8);
-    std::memcpy(&b, there + done, 8);
-    if (a != b) return (done + FirstDifferentByte(a ^ b)) / 2;
-  }
-  for (; done < bytes; done += 2) {
-    if (here[done] != there[done] || here[done + 1] != there[done + 1]) break;
-  }
-  return done / 2;
-}
-
 int SearchRun(EncoderRun& run) {
   SaveWorkArea& area = *run.Area;
   const std::uint8_t* window = run.Window;
@@ -100,9 +98,7 @@ int SearchRun(EncoderRun& run) {
   int best = -1;
   std::uint32_t length = 0;
   for (int p = 0; p < PositionCount; ++p) {
-    // Most positions fail at the first pair; only a first match is measured.
-    bool first = (tried & (1u << p)) && PairAt(window + at) == PairAt(window + at - run.Distance[p]);
-    std::uint32_t match = first ? MatchPairs(window, at, run.Filled, run.Distance[p]) : 0;
+    std::uint32_t match = (tried & (1u << p)) ? MatchPairs(window, at, run.Filled, run.Distance[p]) : 0;
     area.CandidateRun[p] = static_cast<std::uint16_t>(match);
     if (match > length) {
       best = p;

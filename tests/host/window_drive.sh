@@ -11,7 +11,11 @@ set -u
 pxavu=$1
 dir=$2
 cd "$dir" || exit 2
-"$pxavu" --scale 1 gallery.lst >stdout.txt 2>stderr.txt &
+# Under the sanitizers the desktop's own libraries that SDL loads (D-Bus, the
+# GL driver) leave allocations behind at exit; the leak check of the window
+# host itself is made in-process by the host tests.
+ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
+    "$pxavu" --scale 1 gallery.lst >stdout.txt 2>stderr.txt &
 pid=$!
 
 fail() {

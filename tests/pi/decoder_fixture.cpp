@@ -2,6 +2,7 @@
 
 #include <stdlib.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -63,10 +64,16 @@ void DecoderTest::TearDown() {
   if (!Folder.empty()) std::filesystem::remove_all(Folder, ignored);
 }
 
+constexpr std::size_t GuardBytes = 4096;
+
 void DecoderTest::MapWork(std::uint32_t paragraphs) {
   Paragraphs = static_cast<std::uint16_t>(paragraphs);
-  Memory.assign(static_cast<std::size_t>(paragraphs) * 16, 0xCC);
-  MapMemory(Segment, Memory.data(), static_cast<std::uint32_t>(Memory.size()));
+  Memory.assign(static_cast<std::size_t>(paragraphs) * 16 + GuardBytes, 0xCC);
+  MapMemory(Segment, Memory.data(), paragraphs * 16);
+}
+
+bool DecoderTest::GuardIntact() const {
+  return std::all_of(Memory.end() - GuardBytes, Memory.end(), [](std::uint8_t b) { return b == 0xCC; });
 }
 
 std::string DecoderTest::WriteFile(std::string_view name, const std::vector<std::uint8_t>& bytes) {

@@ -48,8 +48,11 @@ class DecoderTest : public ::testing::Test {
   void SetUp() override;
   void TearDown() override;
 
-  // Maps a fresh work buffer of that size (bytes 0xCC).
+  // Maps a fresh work buffer of that size (bytes 0xCC), followed by guard
+  // bytes that are not mapped.
   void MapWork(std::uint32_t paragraphs);
+  // The guard bytes behind the work buffer are as MapWork left them.
+  bool GuardIntact() const;
   // Writes the bytes into the test's folder; returns the path.
   std::string WriteFile(std::string_view name, const std::vector<std::uint8_t>& bytes);
   DecodedLines Decode(const std::string& path, std::uint16_t paragraphs = 40000);
