@@ -55,7 +55,8 @@ void DrawDitheredGradient(BenchPicture& p, unsigned) {
   for (int y = 0; y < p.Height; ++y) {
     for (int x = 0; x < p.Width; ++x) {
       int level = (x + 2 * y) * 15 * 16 / (p.Width + 2 * p.Height);
-      p.Pixels[static_cast<std::size_t>(y) * p.Width + x] = static_cast<std::uint8_t>(std::min(15, (level + Bayer[y % 4][x % 4]) / 16));
+      p.Pixels[static_cast<std::size_t>(y) * p.Width + x] =
+          static_cast<std::uint8_t>(std::min(15, (level + Bayer[y % 4][x % 4]) / 16));
     }
   }
 }
@@ -68,9 +69,16 @@ void DrawNoise(BenchPicture& p, unsigned seed) {
 // Flat art with a dithered band: a large picture as an item of a collection.
 void DrawLargeArt(BenchPicture& p, unsigned seed) {
   DrawFlatArt(p, seed);
-  BenchPicture band{"", p.Width, p.Height / 3, std::vector<std::uint8_t>(static_cast<std::size_t>(p.Width) * (p.Height / 3)), {}, {}, {}};
+  BenchPicture band{"",
+                    p.Width,
+                    p.Height / 3,
+                    std::vector<std::uint8_t>(static_cast<std::size_t>(p.Width) * (p.Height / 3)),
+                    {},
+                    {},
+                    {}};
   DrawDitheredGradient(band, seed);
-  std::copy(band.Pixels.begin(), band.Pixels.end(), p.Pixels.begin() + static_cast<std::ptrdiff_t>(p.Width) * p.Height / 3);
+  std::copy(band.Pixels.begin(), band.Pixels.end(),
+            p.Pixels.begin() + static_cast<std::ptrdiff_t>(p.Width) * p.Height / 3);
 }
 
 std::uint8_t BenchPalette[48];
@@ -93,7 +101,8 @@ void PngReadFromMemory(png_structp png, png_bytep data, png_size_t length) {
   memory->Read += length;
 }
 
-bool EncodePng(const BenchPicture& p, png_structp png, png_infop info, PngMemory& memory, png_color* colours) {
+bool EncodePng(const BenchPicture& p, png_structp png, png_infop info, PngMemory& memory,
+               png_color* colours) {
   if (setjmp(png_jmpbuf(png))) return false;
   png_set_write_fn(png, &memory, PngWriteToMemory, nullptr);
   png_set_IHDR(png, info, p.Width, p.Height, 4, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
@@ -101,7 +110,8 @@ bool EncodePng(const BenchPicture& p, png_structp png, png_infop info, PngMemory
   png_set_PLTE(png, info, colours, 16);
   png_write_info(png, info);
   std::size_t rowBytes = (p.Width + 1) / 2;
-  for (int y = 0; y < p.Height; ++y) png_write_row(png, const_cast<png_bytep>(p.Packed.data() + y * rowBytes));
+  for (int y = 0; y < p.Height; ++y)
+    png_write_row(png, const_cast<png_bytep>(p.Packed.data() + y * rowBytes));
   png_write_end(png, nullptr);
   return true;
 }
@@ -110,7 +120,8 @@ bool PngEncode(const BenchPicture& p, std::vector<std::uint8_t>& out) {
   out.clear();
   PngMemory memory{&out};
   png_color colours[16];
-  for (int i = 0; i < 16; ++i) colours[i] = png_color{BenchPalette[3 * i], BenchPalette[3 * i + 1], BenchPalette[3 * i + 2]};
+  for (int i = 0; i < 16; ++i)
+    colours[i] = png_color{BenchPalette[3 * i], BenchPalette[3 * i + 1], BenchPalette[3 * i + 2]};
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png_create_info_struct(png);
   bool ok = EncodePng(p, png, info, memory, colours);
@@ -167,7 +178,8 @@ bool TakeBenchGroup(CodecWorkArea& area, void* context) {
 }
 
 void SetRate(benchmark::State& state, const BenchPicture& p) {
-  state.counters["MP/s"] = benchmark::Counter(double(p.Width) * p.Height / 1e6, benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["MP/s"] =
+      benchmark::Counter(double(p.Width) * p.Height / 1e6, benchmark::Counter::kIsIterationInvariantRate);
 }
 
 void PiDecodeBench(benchmark::State& state, const BenchPicture* p) {
@@ -234,9 +246,13 @@ std::vector<BenchPicture> MakePictures(const std::string& folder) {
                         {"art_1120x750", 1120, 750, DrawLargeArt}};
   std::vector<BenchPicture> pictures;
   for (const Spec& spec : specs) {
-    BenchPicture p{spec.Name, spec.Width, spec.Height, std::vector<std::uint8_t>(static_cast<std::size_t>(spec.Width) * spec.Height), {}, {}, {}};
+    BenchPicture p{spec.Name,   spec.Width,
+                   spec.Height, std::vector<std::uint8_t>(static_cast<std::size_t>(spec.Width) * spec.Height),
+                   {},          {},
+                   {}};
     spec.Draw(p, 7);
-    for (std::size_t i = 0; i < p.Pixels.size(); i += 2) p.Packed.push_back(static_cast<std::uint8_t>(p.Pixels[i] << 4 | p.Pixels[i + 1]));
+    for (std::size_t i = 0; i < p.Pixels.size(); i += 2)
+      p.Packed.push_back(static_cast<std::uint8_t>(p.Pixels[i] << 4 | p.Pixels[i + 1]));
     p.PiPath = folder + "/" + p.Name + ".pi";
     pictures.push_back(std::move(p));
   }
@@ -244,7 +260,8 @@ std::vector<BenchPicture> MakePictures(const std::string& folder) {
 }
 
 std::string BenchFolder() {
-  std::string base = std::filesystem::exists("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path().string();
+  std::string base =
+      std::filesystem::exists("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path().string();
   std::string folder = base + "/pxavu-bench-" + std::to_string(getpid());
   std::filesystem::create_directories(folder);
   return folder;

@@ -68,10 +68,11 @@ bool SdlHost::OpenWindow(const std::string& listName, std::string& error) {
 // The frame is drawn once the retrace has ended, at the program's next poll:
 // drawing takes longer than the retrace lasts, and the program must see the
 // retrace to make its palette changes then; they appear in the frame at once.
+// A frame still waiting when the next retrace begins is drawn at once.
 void SdlHost::FrameReady(std::uint64_t) {
   if (window_ == nullptr) return;
-  framePending_ = true;
-  if (!InRetrace(Now())) ShowFrame();
+  if (framePending_ || !InRetrace(Now())) ShowFrame();
+  framePending_ = InRetrace(Now());
 }
 
 void SdlHost::ShowFrame() {

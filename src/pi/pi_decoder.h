@@ -54,7 +54,10 @@ CodecWorkArea& CodecArea(std::uint16_t workSegment);
 CodecWorkArea& LastCodecArea();
 
 // Where the decoder's completed four-line groups go. TakeGroup returns true
-// when the picture is complete (LinesLeft reached 0).
+// when the picture is complete (LinesLeft reached 0). The four lines lie at
+// PixelBuffer + AreaStart, Width bytes each, one byte per pixel holding the
+// colour x 16; TakeGroup counts LinesLeft down, and the decoder keeps the
+// history lines itself.
 struct PiOutput {
   bool (*TakeGroup)(CodecWorkArea& area, void* context);
   void* Context;

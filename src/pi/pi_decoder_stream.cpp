@@ -5,77 +5,12 @@
 #include <cstring>
 
 #include "pi/pi_decoder_core.h"
+#include "pi/pi_decoder_tables.h"
 #include "pi/pi_format.h"
 
 namespace {
 
 constexpr std::uint8_t NoPosition = 0xFF;
-constexpr int ColourPeek = 6;    // bits that decide any colour code
-constexpr int PositionPeek = 3;  // bits that decide any position code
-
-struct CodeEntry {
-  std::uint8_t Value;
-  std::uint8_t Length;
-};
-
-// A look-up table over the first `peek` bits of the stream for each code.
-template <int Peek, std::size_t N>
-std::array<CodeEntry, (1 << Peek)> MakeTable(const PiCode (&codes)[N]) {
-  std::array<CodeEntry, (1 << Peek)> table{};
-  for (std::size_t value = 0; value < N; ++value) {
-    int spare = Peek - codes[value].Count;
-    for (int tail = 0; tail < (1 << spare); ++tail)
-      table[(codes[value].Bits << spare) | tail] = {static_cast<std::uint8_t>(value), codes[value].Count};
-  }
-  return table;
-}
-
-// A colour code by its first six bits: the list entry, the code's length,
-// and which bytes of the list's two halves stay put when the entry moves to
-// the front (those past the entry).
-struct ColourEntry {
-  std::uint64_t KeepLow, KeepHigh;
-  std::uint8_t Entry, Length;
-};
-
-std::array<ColourEntry, 64> MakeColourTable() {
-  std::array<ColourEntry, 64> table{};
-  auto codes = MakeTable<ColourPeek>(PiColourCodes);
-  for (std::size_t i = 0; i < table.size(); ++i) {
-    unsigned j = codes[i].Value;
-    table[i].Entry = static_cast<std::uint8_t>(j);
-    table[i].Length = codes[i].Length;
-    table[i].KeepLow = j < 7 ? ~std::uint64_t{0} << (8 * (j + 1)) : 0;
-    table[i].KeepHigh = j < 7 ? ~std::uint64_t{0} : j < 15 ? ~std::uint64_t{0} << (8 * (j - 7)) : 0;
-  }
-  return table;
-}
-
-// A position code and, for the usual short copies, the length code after
-// it, by the first ten bits: Length is 0 when the length code is longer.
-struct CopyEntry {
-  std::uint8_t Position, PositionLength, Length;
-  std::uint8_t Pairs;
-};
-constexpr int CopyPeek = 10;
-
-std::array<CopyEntry, (1 << CopyPeek)> MakeCopyTable() {
-  std::array<CopyEntry, (1 << CopyPeek)> table{};
-  auto positions = MakeTable<PositionPeek>(PiPositionCodes);
-  auto lengths = MakeTable<CopyPeek - 2>(PiLengthCodes);
-  for (std::uint32_t bits = 0; bits < table.size(); ++bits) {
-    CodeEntry position = positions[bits >> (CopyPeek - PositionPeek)];
-    std::uint32_t rest = (bits << position.Length) & ((1u << CopyPeek) - 1);
-    CodeEntry length = lengths[rest >> 2];
-    bool fits = length.Length != 0 && position.Length + length.Length <= CopyPeek;
-    table[bits] = {position.Value, position.Length, static_cast<std::uint8_t>(fits ? position.Length + length.Length : 0),
-                   length.Value};
-  }
-  return table;
-}
-
-const std::array<ColourEntry, 64> ColourTable = MakeColourTable();
-const std::array<CopyEntry, (1 << CopyPeek)> CopyTable = MakeCopyTable();
 
 inline std::uint64_t LoadLittle(const std::uint8_t* p) {
   std::uint64_t v;
@@ -89,20 +24,25 @@ inline void StoreLittle(std::uint8_t* p, std::uint64_t v) {
   std::memcpy(p, &v, 8);
 }
 
-// One colour code after the pixel byte `previous` (at most 6 bits, which the
-// caller has made sure of): the entry of that colour list, moved to the
-// front. The list is two 64-bit halves, entry 0 in the lowest byte; every
-// entry before the one taken moves one byte up.
-inline std::uint8_t ReadColour(PiBitReader& in, std::uint8_t* lists, std::uint8_t previous) {
-  const ColourEntry& code = ColourTable[PiPeek(in, ColourPeek)];
-  PiSkip(in, code.Length);
-  std::uint8_t* list = lists + previous;
-  std::uint8_t colour = list[code.Entry];
+// Moves entry j of a colour list to its front and returns it: every entry
+// before it moves one byte up.
+inline std::uint8_t MoveToFront(std::uint8_t* list, unsigned j) {
+  const PiMoveMask& mask = PiMoveMasks[j];
+  std::uint8_t colour = list[j];
   std::uint64_t low = LoadLittle(list), high = LoadLittle(list + 8);
   std::uint64_t movedHigh = high << 8 | low >> 56;
-  StoreLittle(list, (low & code.KeepLow) | ((low << 8) & ~code.KeepLow) | colour);
-  StoreLittle(list + 8, (high & code.KeepHigh) | (movedHigh & ~code.KeepHigh));
+  StoreLittle(list, (low & mask.KeepLow) | ((low << 8) & ~mask.KeepLow) | colour);
+  StoreLittle(list + 8, (high & mask.KeepHigh) | (movedHigh & ~mask.KeepHigh));
   return colour;
+}
+
+// Two colour codes, the first after the pixel byte `previous`, into dst[0]
+// and dst[1]; the caller has made sure of 12 bits.
+inline void ReadPair(PiBitReader& in, std::uint8_t* lists, std::uint8_t previous, std::uint8_t* dst) {
+  const PiPairCodes& codes = PiPairTable[PiPeek(in, PiPairPeek)];
+  PiSkip(in, codes.Length);
+  dst[0] = MoveToFront(lists + previous, codes.First);
+  dst[1] = MoveToFront(lists + dst[0], codes.Second);
 }
 
 // A length code: k one-bits, a zero-bit, k bits. 32 or more one-bits give a
@@ -145,11 +85,24 @@ inline void CopyBack(std::uint8_t* dst, std::uint32_t distance, std::uint32_t n)
 // they are written again): a source at least 16 back is final.
 inline void CopyBackWide(std::uint8_t* dst, std::uint32_t distance, std::uint32_t n) {
   if (distance >= 16) {
+    if (n >= 128) return CopyBack(dst, distance, n);
     for (std::uint32_t i = 0; i < n; i += 16) std::memcpy(dst + i, dst + i - distance, 16);
   } else if (distance == 2 || distance == 4) {
-    std::uint8_t pattern[16];
-    for (int i = 0; i < 16; i += static_cast<int>(distance)) std::memcpy(pattern + i, dst - distance, distance);
-    for (std::uint32_t i = 0; i < n; i += 16) std::memcpy(dst + i, pattern, 16);
+    // The last two or four bytes repeated over eight.
+    std::uint64_t pattern;
+    if (distance == 2) {
+      std::uint16_t two;
+      std::memcpy(&two, dst - 2, 2);
+      pattern = two * 0x0001000100010001ull;
+    } else {
+      std::uint32_t four;
+      std::memcpy(&four, dst - 4, 4);
+      pattern = four * 0x0000000100000001ull;
+    }
+    for (std::uint32_t i = 0; i < n; i += 16) {
+      std::memcpy(dst + i, &pattern, 8);
+      std::memcpy(dst + i + 8, &pattern, 8);
+    }
   } else {
     CopyBack(dst, distance, n);
   }
@@ -177,9 +130,10 @@ bool TakeArea(Stream& s) {
 
 // The opening pair, written Width times in a row: the two history lines.
 bool ReadOpeningPair(Stream& s) {
-  if (!PiNeed(s.In, 2 * ColourPeek)) return false;
-  std::uint8_t first = ReadColour(s.In, s.Lists, 0);
-  std::uint8_t second = ReadColour(s.In, s.Lists, first);
+  if (!PiNeed(s.In, PiPairPeek)) return false;
+  std::uint8_t pair[2];
+  ReadPair(s.In, s.Lists, 0, pair);
+  std::uint8_t first = pair[0], second = pair[1];
   std::uint8_t* pixel = s.Area.PixelBuffer;
   for (std::uint32_t i = 0; i < s.Area.Width; ++i, pixel += 2) {
     pixel[0] = first;
@@ -199,16 +153,15 @@ std::uint16_t PiDecodeStream(CodecWorkArea& area, PiBitReader& in, const PiOutpu
   std::uint8_t* dst = s.AreaStart;
   std::uint8_t previous = NoPosition;
   for (;;) {
-    if (!PiNeed(in, CopyPeek)) return in.Error;
-    const CopyEntry& code = CopyTable[PiPeek(in, CopyPeek)];
+    if (!PiNeed(in, PiCopyPeek)) return in.Error;
+    const PiCopyCodes& code = PiCopyTable[PiPeek(in, PiCopyPeek)];
     if (code.Position == previous) {
       PiSkip(in, code.PositionLength);
       // A colour run: pairs of colour codes, each pair followed by a 1 when
       // another follows.
       do {
-        if (!PiNeed(in, 2 * ColourPeek + 1)) return in.Error;
-        dst[0] = ReadColour(in, s.Lists, dst[-1]);
-        dst[1] = ReadColour(in, s.Lists, dst[0]);
+        if (!PiNeed(in, PiPairPeek + 1)) return in.Error;
+        ReadPair(in, s.Lists, dst[-1], dst);
         dst += 2;
         if (dst == s.AreaEnd) {
           if (TakeArea(s)) return 0;

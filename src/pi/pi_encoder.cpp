@@ -33,8 +33,8 @@ FarAddress FarAddressOf(const void* bytes) {
   return FarAddress{static_cast<std::uint16_t>(linear & 15), static_cast<std::uint16_t>(linear >> 4)};
 }
 
-void SetUpArea(SaveWorkArea& area, std::int16_t x, std::int16_t y, std::uint16_t width,
-               std::uint16_t height, std::uint8_t options, std::uint32_t firstPart) {
+void SetUpArea(SaveWorkArea& area, std::int16_t x, std::int16_t y, std::uint16_t width, std::uint16_t height,
+               std::uint8_t options, std::uint32_t firstPart) {
   area.X = x;
   area.Y = y;
   area.ScreenLine = static_cast<std::uint16_t>(y);
@@ -52,7 +52,7 @@ void SetUpArea(SaveWorkArea& area, std::int16_t x, std::int16_t y, std::uint16_t
   area.OutputEnd = static_cast<std::uint16_t>(firstPart);
   area.RunLength = 0;
   area.PreviousPosition = -1;
-  for (std::uint16_t& run : area.CandidateRun) run = 0;
+  for (int p = 0; p < 5; ++p) area.CandidateRun[p] = 0;
   area.Position0Source = 4;
 }
 
@@ -114,8 +114,8 @@ std::int16_t PiEncode(std::string_view name, std::uint16_t workSegment, std::uin
   EncoderRun run{};
   SetUpRun(run, buffer, height, source);
   std::uint8_t* output = buffer + OutputBufferOffset(width);
-  std::uint32_t headerSize = WriteHeader(output, area, height, palette ? palette : DefaultPalette,
-                                         comment.data(), comment.size());
+  std::uint32_t headerSize =
+      WriteHeader(output, area, height, palette ? palette : DefaultPalette, comment.data(), comment.size());
   StartBits(run.Bits, output, output + headerSize, buffer + firstPart, handle);
   std::uint16_t error = DosOk;
   try {

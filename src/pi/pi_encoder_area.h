@@ -42,6 +42,8 @@ struct SaveWorkArea {
 };
 #pragma pack(pop)
 
+static_assert(offsetof(SaveWorkArea, RunLength) == 286);
+static_assert(offsetof(SaveWorkArea, GetRequest) == 312);
 static_assert(sizeof(SaveWorkArea) == 326);
 
 enum SaveStateBit : std::uint8_t {
@@ -92,8 +94,6 @@ struct EncoderRun {
 
 // pi_encoder_window.cpp
 void ReadArea(EncoderRun& run);
-// True while pairs remain; reads the next area when this one is used up.
-bool NextPair(EncoderRun& run);
 void FillHistoryWithPair(EncoderRun& run, std::uint8_t first, std::uint8_t second);
 // pi_encoder_search.cpp: the position of the longest run at the current pair
 // (its length in RunLength, Current moved past it), or -1 when none matches.
@@ -102,8 +102,6 @@ int SearchRun(EncoderRun& run);
 void ResetColourLists(SaveWorkArea& area);
 void WriteColour(EncoderRun& run, std::uint8_t previous, std::uint8_t colour);
 void WriteLength(BitWriter& bits, std::uint32_t pairs);
-// P's position code and the length code of RunLength; PreviousPosition := P.
-void WriteRun(EncoderRun& run, int position);
 // pi_encoder_colour_run.cpp
 void ColourRun(EncoderRun& run);
 // pi_encoder_bits.cpp
@@ -138,3 +136,27 @@ inline void PutCode(BitWriter& bits, std::uint32_t code, unsigned count) {
   bits.Pending &= (1u << bits.Count) - 1;
 }
 inline void PutCode(BitWriter& bits, PiCode code) { PutCode(bits, code.Bits, code.Count); }
+
+// True while pairs remain; reads the next area when this one is used up.
+inline bool NextPair(EncoderRun& run) {
+  if (run.Current < run.Filled) return true;
+  if (run.Area->SaveState & SaveLastLineRead) return false;
+  ReadArea(run);
+  return true;
+}
+
+// P's position code and the length code of RunLength (one code when the
+// length is short); PreviousPosition := P.
+inline void WriteRun(EncoderRun& run, int position) {
+  std::uint32_t pairs = run.Area->RunLength;
+  PiCode where = PiPositionCodes[position];
+  if (pairs < 16) {
+    PiCode length = PiLengthCodes[pairs];
+    PutCode(run.Bits, static_cast<std::uint32_t>(where.Bits) << length.Count | length.Bits,
+            where.Count + length.Count);
+  } else {
+    PutCode(run.Bits, where);
+    WriteLength(run.Bits, pairs);
+  }
+  run.Area->PreviousPosition = static_cast<std::int16_t>(position);
+}

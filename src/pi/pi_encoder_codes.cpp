@@ -31,17 +31,3 @@ void WriteLength(BitWriter& bits, std::uint32_t pairs) {
     PutCode(bits, static_cast<std::uint32_t>(code.Bits >> (left - piece)) & ((1u << piece) - 1), piece);
   }
 }
-
-// The position and a short length go in as one code.
-void WriteRun(EncoderRun& run, int position) {
-  std::uint32_t pairs = run.Area->RunLength;
-  PiCode where = PiPositionCodes[position];
-  if (pairs < 16) {
-    PiCode length = PiLengthCodes[pairs];
-    PutCode(run.Bits, static_cast<std::uint32_t>(where.Bits) << length.Count | length.Bits, where.Count + length.Count);
-  } else {
-    PutCode(run.Bits, where);
-    WriteLength(run.Bits, pairs);
-  }
-  run.Area->PreviousPosition = static_cast<std::int16_t>(position);
-}

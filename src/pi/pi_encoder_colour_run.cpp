@@ -26,7 +26,8 @@ bool AnyFirstMatch(const EncoderRun& run, std::uint32_t at) {
 }
 
 // The colour code of colour after previous; the list is updated.
-[[gnu::always_inline]] inline PiCode SpellColour(std::uint8_t* lists, std::uint8_t previous, std::uint8_t colour) {
+[[gnu::always_inline]] inline PiCode SpellColour(std::uint8_t* lists, std::uint8_t previous,
+                                                 std::uint8_t colour) {
   std::uint8_t* list = lists + previous * 16;
   int entry = FindEntry(list, colour);
   MoveToFront(list, entry, colour);
@@ -37,7 +38,11 @@ bool AnyFirstMatch(const EncoderRun& run, std::uint32_t at) {
 // a bit 1 before each further pair; stops at the area's end or before a pair
 // that some position matches.
 void SpellPairs(EncoderRun& run) {
-  BitWriter bits = run.Bits;  // a local copy the compiler can keep in registers
+  // A local copy the compiler can keep in registers, taken and given back
+  // field by field (a copy of the whole record would wait on the stores just
+  // made to its fields).
+  const BitWriter& out = run.Bits;
+  BitWriter bits{out.Start, out.Next, out.End, out.Handle, out.Pending, out.Count};
   std::uint8_t* lists = run.Area->ColourLists;
   const std::uint8_t* window = run.Window;
   std::uint32_t at = run.Current, more = 0, moreCount = 0;
@@ -51,12 +56,14 @@ void SpellPairs(EncoderRun& run) {
     more = moreCount = 1;
   }
   run.Current = at;
-  run.Bits = bits;
+  run.Bits.Next = bits.Next;
+  run.Bits.Pending = bits.Pending;
+  run.Bits.Count = bits.Count;
 }
 
 }  // namespace
 
-// Write the repeated position, then pairs until a run is found (then written
+// Writes the repeated position, then pairs until a run is found (then written
 // after a bit 0) or the picture ends. PreviousPosition is never -1 here: the
 // first pair always has a match.
 void ColourRun(EncoderRun& run) {

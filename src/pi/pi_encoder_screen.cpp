@@ -55,7 +55,8 @@ void ConvertPlaneLine(const std::uint8_t* planes, std::uint32_t width, std::uint
 void ReadScreenLine(std::uint16_t, std::uint8_t* colours, void* context) {
   auto& screen = *static_cast<ScreenSource*>(context);
   SaveWorkArea& area = *screen.Area;
-  if (area.ScreenLine >= ScreenHeight) area.ScreenLine = static_cast<std::uint16_t>(area.ScreenLine - ScreenHeight);
+  if (area.ScreenLine >= ScreenHeight)
+    area.ScreenLine = static_cast<std::uint16_t>(area.ScreenLine - ScreenHeight);
   std::uint8_t* request = area.GetRequest;
   PutRequestWord(request, 0, static_cast<std::uint16_t>(PlaneLineOffset));
   PutRequestWord(request, 1, screen.Segment);

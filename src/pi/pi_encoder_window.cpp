@@ -41,10 +41,3 @@ void FillHistoryWithPair(EncoderRun& run, std::uint8_t first, std::uint8_t secon
     run.Window[i + 1] = second;
   }
 }
-
-bool NextPair(EncoderRun& run) {
-  if (run.Current < run.Filled) return true;
-  if (run.Area->SaveState & SaveLastLineRead) return false;
-  ReadArea(run);
-  return true;
-}

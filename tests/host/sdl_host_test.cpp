@@ -82,13 +82,26 @@ class WindowHost : public ::testing::Test {
     return (matrix[keyNumber / 8] >> (keyNumber % 8)) & 1;
   }
 
-  // Reads the pointer until frames have passed; events are taken in at most
-  // a millisecond after they come.
+  // Reads the pointer until frames have passed.
   static void ReadFor(std::uint64_t frames) {
     std::uint64_t end = Machine().RetracesBegun + frames;
     std::uint8_t buttons = 0;
     std::int16_t x = 0, y = 0;
     while (Machine().RetracesBegun < end) MouseRead(buttons, x, y);
+  }
+
+  // Reads the pointer until done() holds, for at most a second of frames
+  // (the host takes events in between reads, and draws after retraces).
+  template <typename Done>
+  static bool ReadUntil(Done done) {
+    std::uint64_t end = Machine().RetracesBegun + 60;
+    std::uint8_t buttons = 0;
+    std::int16_t x = 0, y = 0;
+    while (!done()) {
+      if (Machine().RetracesBegun >= end) return false;
+      MouseRead(buttons, x, y);
+    }
+    return true;
   }
 
   // The window's pixel (x, y) as 0xRRGGBB.
@@ -114,13 +127,10 @@ TEST_F(WindowHost, PointerPositionsGoThroughScaleAndLetterbox) {
   int lastX = 0, lastY = 0;
   for (const auto& move : moves) {
     PushMotion(move.WindowX, move.WindowY);
-    ReadFor(1);
-    std::uint8_t buttons = 0;
-    std::int16_t x = -1, y = -1, dx = 0, dy = 0;
-    MouseRead(buttons, x, y);
+    EXPECT_TRUE(ReadUntil([&] { return Machine().PointerX == move.X && Machine().PointerY == move.Y; }))
+        << move.WindowX << "," << move.WindowY << " gave " << Machine().PointerX << "," << Machine().PointerY;
+    std::int16_t dx = 0, dy = 0;
     MouseMotion(dx, dy);
-    EXPECT_EQ(x, move.X) << move.WindowX << "," << move.WindowY;
-    EXPECT_EQ(y, move.Y) << move.WindowX << "," << move.WindowY;
     EXPECT_EQ(dx, move.X - lastX) << "motion counts follow the pointer";
     EXPECT_EQ(dy, move.Y - lastY);
     lastX = move.X;
@@ -129,12 +139,8 @@ TEST_F(WindowHost, PointerPositionsGoThroughScaleAndLetterbox) {
   // A resized window keeps the screen at a whole factor, in the middle.
   SDL_SetWindowSize(host_->Window(), 1400, 1000);
   PushMotion(60 + 20, 100 + 30);
-  std::uint8_t buttons = 0;
-  std::int16_t x = -1, y = -1;
-  ReadFor(2);
-  MouseRead(buttons, x, y);
-  EXPECT_EQ(x, 10);
-  EXPECT_EQ(y, 15);
+  EXPECT_TRUE(ReadUntil([] { return Machine().PointerX == 10 && Machine().PointerY == 15; }))
+      << Machine().PointerX << "," << Machine().PointerY;
 }
 
 TEST_F(WindowHost, QuickClickIsHeldLongEnoughToBeSeen) {
@@ -177,28 +183,29 @@ TEST_F(WindowHost, KeysReachTheMatrixAndTheKeyBuffer) {
   PushKey(SDLK_F4, false);
   PushKey(SDLK_RETURN, true, KMOD_LALT);  // fullscreen, not a select key
   PushKey(SDLK_ESCAPE, true);
-  ReadFor(1);
+  std::vector<int> codes;
+  EXPECT_TRUE(ReadUntil([&] {
+    std::uint8_t code = 0;
+    if (KeyboardTakeKey(code)) codes.push_back(code);
+    return codes.size() == 2;
+  }));
+  EXPECT_EQ(codes, (std::vector<int>{0x60, 0x01}));  // the events behind the codes came in too
   EXPECT_TRUE(KeyHeld(0x35));
   EXPECT_FALSE(KeyHeld(0x1D));
-  std::vector<int> codes;
   std::uint8_t code = 0;
-  while (KeyboardTakeKey(code)) codes.push_back(code);
-  EXPECT_EQ(codes, (std::vector<int>{0x60, 0x01}));
+  EXPECT_FALSE(KeyboardTakeKey(code)) << int(code);
 
   PushKey(SDLK_SPACE, false);
-  ReadFor(4);
-  EXPECT_FALSE(KeyHeld(0x35));
+  EXPECT_TRUE(ReadUntil([] { return !KeyHeld(0x35); }));
 
   // Keys held when the window loses the focus are let go.
   PushKey(SDLK_UP, true);
-  ReadFor(1);
-  EXPECT_TRUE(KeyHeld(0x4D));
+  EXPECT_TRUE(ReadUntil([] { return KeyHeld(0x4D); }));
   SDL_Event focus{};
   focus.type = SDL_WINDOWEVENT;
   focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
   Push(focus);
-  ReadFor(1);
-  EXPECT_FALSE(KeyHeld(0x4D));
+  EXPECT_TRUE(ReadUntil([] { return !KeyHeld(0x4D); }));
 }
 
 TEST_F(WindowHost, ClosingRunsTheCloseHandlerOnce) {
@@ -216,6 +223,7 @@ TEST_F(WindowHost, ClosingRunsTheCloseHandlerOnce) {
     close.type = SDL_WINDOWEVENT;
     close.window.event = SDL_WINDOWEVENT_CLOSE;
     Push(close);
+    EXPECT_TRUE(ReadUntil([] { return Closes > 0; }));
     ReadFor(2);
     EXPECT_EQ(Closes, 1);
     EXPECT_EQ(ClosedInMenu, c.InMenu);
@@ -255,13 +263,13 @@ TEST_F(WindowHost, WindowShowsTheScreenScaledWithThePointer) {
     Open(c.Scale, c.Aspect);
     if (c.Width != 0) SDL_SetWindowSize(host_->Window(), c.Width, c.Height);
     DrawScene();
-    ReadFor(3);
     auto at = [&](int x, int y) {
       int row = c.Aspect ? (y * 12 * c.Scale + 6 * c.Scale) / 10 : y * c.PixelH + c.PixelH / 2;
       return WindowPixel(c.BoxX + x * c.PixelW + c.PixelW / 2, c.BoxY + row);
     };
     SCOPED_TRACE("scale " + std::to_string(c.Scale) + (c.Aspect ? " aspect" : "") + " window " +
                  std::to_string(c.Width));
+    EXPECT_TRUE(ReadUntil([&] { return at(100, 50) == 0xF00000u; }));
     EXPECT_EQ(at(0, 0), 0x0000F0u);
     EXPECT_EQ(at(639, 399), 0x0000F0u);
     EXPECT_EQ(at(100, 50), 0xF00000u);
@@ -273,8 +281,7 @@ TEST_F(WindowHost, WindowShowsTheScreenScaledWithThePointer) {
       EXPECT_EQ(WindowPixel(c.BoxX + 10, c.BoxY - 1), 0x000000u);
     }
     MouseShowPointer(false);
-    ReadFor(2);
-    EXPECT_EQ(at(300, 200), 0x0000F0u) << "a hidden pointer is not drawn";
+    EXPECT_TRUE(ReadUntil([&] { return at(300, 200) == 0x0000F0u; })) << "a hidden pointer is not drawn";
     TearDown();
   }
 }

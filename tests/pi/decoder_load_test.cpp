@@ -79,8 +79,8 @@ TEST_F(DecoderLoad, PositionFromTheCallerOrTheFile) {
     std::string path = WriteFile("placed.pi", SpelledPicture(16, 8, Diagonal, expected, header));
     FillPage(15);
     ASSERT_EQ(Load(path, c.X, c.Y), 0);
-    EXPECT_EQ(CodecArea(Segment).X, c.ExpectX);
-    EXPECT_EQ(CodecArea(Segment).Y, c.ExpectY);
+    EXPECT_EQ(+CodecArea(Segment).X, c.ExpectX);
+    EXPECT_EQ(+CodecArea(Segment).Y, c.ExpectY);
     for (int y = -1; y <= 8; ++y) {
       for (int x = -1; x <= 16; ++x) {
         bool inside = x >= 0 && x < 16 && y >= 0 && y < 8;
@@ -116,10 +116,10 @@ TEST_F(DecoderLoad, PaletteSentAtBrightness) {
   PiSetBrightness(50);
   EXPECT_EQ(MachinePalette()[0], 0x78);
   EXPECT_EQ(MachinePalette()[3], 0x38);
-  EXPECT_EQ(CodecArea(Segment).Brightness, 50);
+  EXPECT_EQ(+CodecArea(Segment).Brightness, 50);
   PiSetBrightness(255);
   EXPECT_EQ(MachinePalette()[0], 0xF0);
-  EXPECT_EQ(CodecArea(Segment).Brightness, 100);
+  EXPECT_EQ(+CodecArea(Segment).Brightness, 100);
 }
 
 TEST_F(DecoderLoad, TheDefaultPaletteWithModeBit7) {

@@ -212,7 +212,7 @@ TEST_F(DecoderStream, RefillsAtEveryReadBufferSize) {
     ASSERT_EQ(decoded.Result, 0) << paragraphs;
     EXPECT_EQ(decoded.Pixels, expected) << paragraphs;
     std::uint32_t firstPart = (paragraphs < 4096 ? paragraphs : 4096) * 16u;
-    EXPECT_EQ(CodecArea(Segment).ReadSize, firstPart - ReadBufferOffset);
+    EXPECT_EQ(+CodecArea(Segment).ReadSize, firstPart - ReadBufferOffset);
     // The whole file has been read, once; the last area (its 204th line)
     // may need one read past the end.
     std::size_t fileSize = std::filesystem::file_size(path), readSize = CodecArea(Segment).ReadSize;
@@ -220,9 +220,9 @@ TEST_F(DecoderStream, RefillsAtEveryReadBufferSize) {
     EXPECT_LE(Host.Reads, fileSize / readSize + 2) << paragraphs;
     EXPECT_EQ(Host.Opens, Host.Closes);
   }
-  EXPECT_EQ(CodecArea(Segment).ReadSize, 112);
+  EXPECT_EQ(+CodecArea(Segment).ReadSize, 112);
   Decode(path, 4096);
-  EXPECT_EQ(CodecArea(Segment).ReadSize, 57168);
+  EXPECT_EQ(+CodecArea(Segment).ReadSize, 57168);
 }
 
 TEST_F(DecoderStream, ATruncatedFileDecodesWithZeroBytes) {

@@ -24,7 +24,10 @@ Bytes PaletteOf(const PaletteBytes& palette) { return Bytes(palette.begin(), pal
 
 // The header PiEncode writes with no comment, options 0 and position (0, 0).
 Bytes PlainHeader(std::uint16_t width, std::uint16_t height, const PaletteBytes& palette) {
-  return Join({Text("Pi"), {0x1A, 0x00, 0x00, 0x00, 0x00, 0x04}, Text("PC98"), {0x00, 0x00},
+  return Join({Text("Pi"),
+               {0x1A, 0x00, 0x00, 0x00, 0x00, 0x04},
+               Text("PC98"),
+               {0x00, 0x00},
                {static_cast<std::uint8_t>(width >> 8), static_cast<std::uint8_t>(width),
                 static_cast<std::uint8_t>(height >> 8), static_cast<std::uint8_t>(height)},
                PaletteOf(palette)});
@@ -48,10 +51,42 @@ TEST_F(EncoderBytes, ViewerMenuPageOfOneColour) {
     DrawOnPage(FlatPicture(640, 400, c.Colour), 0, 0);
     std::string path = PathOf("pxa1.pi");
     ASSERT_EQ(PiSave(path, Segment, Paragraphs, 0, 0, 640, 400, 0, palette.data(), "PXA INDEX"), 0);
-    Bytes header = Join({Text("Pi"), Text("PXA INDEX"), {0x1A, 0x00, 0x00, 0x00, 0x00, 0x04}, Text("PC98"),
-                         {0x00, 0x00, 0x02, 0x80, 0x01, 0x90}, PaletteOf(palette)});
+    Bytes header = Join({Text("Pi"),
+                         Text("PXA INDEX"),
+                         {0x1A, 0x00, 0x00, 0x00, 0x00, 0x04},
+                         Text("PC98"),
+                         {0x00, 0x00, 0x02, 0x80, 0x01, 0x90},
+                         PaletteOf(palette)});
     ASSERT_EQ(header.size(), 75u);
     EXPECT_EQ(FileBytes(path), Join({header, c.Codes}));
+  }
+}
+
+// Reading the screen gives the same file as reading the same colours from
+// memory: lines past 399 come from the top, columns from x on.
+TEST_F(EncoderBytes, ScreenAreaIsReadLineByLineFromY) {
+  DrawOnPage(NoisePicture(640, 400, 21, 5), 0, 0);
+  struct Case {
+    int X, Y, Width, Height;
+  };
+  const Case cases[] = {
+      {24, 390, 40, 30}, {0, 399, 640, 2}, {601, 0, 38, 5}, {8, 100, 16, 400}, {0, 0, 640, 803}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.Width << "x" << c.Height << " at " << c.X << "," << c.Y);
+    Picture area = FlatPicture(c.Width, c.Height, 0);
+    for (int row = 0; row < c.Height; ++row)
+      for (int column = 0; column < c.Width; ++column)
+        area.Pixels[row * c.Width + column] =
+            static_cast<std::uint8_t>(PagePixel(Machine().DrawPage, c.X + column, (c.Y + row) % 400));
+    const PaletteBytes palette = TestPalette(5);
+    ASSERT_EQ(PiSave(PathOf("screen.pi"), Segment, Paragraphs, static_cast<std::int16_t>(c.X),
+                     static_cast<std::int16_t>(c.Y), static_cast<std::uint16_t>(c.Width),
+                     static_cast<std::uint16_t>(c.Height), 0, palette.data(), "s"),
+              0);
+    ASSERT_EQ(Encode(area, PathOf("memory.pi"), static_cast<std::int16_t>(c.X),
+                     static_cast<std::int16_t>(c.Y), 0, palette, "s"),
+              0);
+    EXPECT_EQ(FileBytes(PathOf("screen.pi")), FileBytes(PathOf("memory.pi")));
   }
 }
 
@@ -66,11 +101,13 @@ TEST_F(EncoderBytes, CodeStreams) {
   const Case cases[] = {
       // Opening pair, a one-pair copy from position 0 (tied with 1 and 2), a
       // colour run of three pairs closed by the picture's end.
-      {"eight colours in a row", PictureFromRows({{0, 1, 2, 3, 4, 5, 6, 7}}),
+      {"eight colours in a row",
+       PictureFromRows({{0, 1, 2, 3, 4, 5, 6, 7}}),
        {0x9F, 0x03, 0xEF, 0xDF, 0x7E, 0xFB, 0xE0, 0x00, 0x00, 0x00}},
       // Position 0 may not follow position 0: a colour run, ended by bit 0
       // before a copy from position 1.
-      {"two colours in pairs", PictureFromRows({{0, 0, 1, 1, 0, 0, 1, 1}}),
+      {"two colours in pairs",
+       PictureFromRows({{0, 0, 1, 1, 0, 0, 1, 1}}),
        {0xA0, 0x3F, 0x13, 0x40, 0x00, 0x00, 0x00}},
       // One run of 16 + 6 pairs over two areas, then a colour run and a
       // one-pair copy.
@@ -119,8 +156,15 @@ TEST_F(EncoderBytes, HeaderFieldsFollowOptionsAndPosition) {
     SCOPED_TRACE(testing::Message() << "options " << int(c.Options) << " at " << c.X << "," << c.Y);
     std::string path = PathOf("header.pi");
     ASSERT_EQ(Encode(area, path, c.X, c.Y, c.Options, palette, "note"), 0);
-    Bytes expected = Join({Text("Pi"), Text("note"), {0x1A, 0x00}, c.ModeAndAspect, {0x04}, Text("PC98"),
-                           c.Extension, {0x00, 0x10, 0x00, 0x02}, c.HasPalette ? PaletteOf(palette) : Bytes{},
+    Bytes expected = Join({Text("Pi"),
+                           Text("note"),
+                           {0x1A, 0x00},
+                           c.ModeAndAspect,
+                           {0x04},
+                           Text("PC98"),
+                           c.Extension,
+                           {0x00, 0x10, 0x00, 0x02},
+                           c.HasPalette ? PaletteOf(palette) : Bytes{},
                            codes});
     EXPECT_EQ(FileBytes(path), expected);
   }
@@ -132,7 +176,9 @@ TEST_F(EncoderBytes, CommentIsWrittenByteForByteAndCutAt255) {
     std::string Comment;
     std::size_t Written;
   };
-  const Case cases[] = {{"", 0}, {"\x83\x73\x83\x4E\x83\x60\x83\x83", 8}, {std::string(255, 'c'), 255},
+  const Case cases[] = {{"", 0},
+                        {"\x83\x73\x83\x4E\x83\x60\x83\x83", 8},
+                        {std::string(255, 'c'), 255},
                         {std::string(300, 'c'), 255}};
   for (const Case& c : cases) {
     std::string path = PathOf("comment.pi");
@@ -142,6 +188,28 @@ TEST_F(EncoderBytes, CommentIsWrittenByteForByteAndCutAt255) {
     EXPECT_EQ(Bytes(file.begin() + 2, file.begin() + 2 + c.Written), Text(c.Comment.substr(0, c.Written)));
     EXPECT_EQ(file[2 + c.Written], 0x1A);
     EXPECT_EQ(file[3 + c.Written], 0x00);
+  }
+}
+
+// OutputBuffer is whatever the work buffer leaves after the window; its size
+// changes when the file is written, never what is written. The smallest
+// buffers put OutputEnd in the middle of many codes.
+TEST_F(EncoderBytes, OutputBufferSizeDoesNotChangeTheFile) {
+  Picture area = NoisePicture(64, 120, 6);
+  std::fill(area.Pixels.begin() + 64 * 40, area.Pixels.begin() + 64 * 80, 3);  // long runs too
+  PiLineSource source{[](std::uint16_t line, std::uint8_t* colours, void* context) {
+                        const auto& p = *static_cast<const Picture*>(context);
+                        std::copy_n(p.Pixels.begin() + line * p.Width, p.Width, colours);
+                      },
+                      &area};
+  ASSERT_EQ(Encode(area, PathOf("large.pi")), 0);
+  const Bytes expected = FileBytes(PathOf("large.pi"));
+  // The work fields and window of width 64 take 742 bytes, a header 326.
+  for (std::uint16_t paragraphs : {67, 68, 69, 70, 71, 100, 255, 4095}) {
+    SCOPED_TRACE(paragraphs);
+    std::string path = PathOf("small.pi");
+    ASSERT_EQ(PiEncode(path, Segment, paragraphs, 0, 0, 64, 120, 0, PaletteBytes{}.data(), "", source), 0);
+    EXPECT_EQ(FileBytes(path), expected);
   }
 }
 

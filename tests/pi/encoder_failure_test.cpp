@@ -19,17 +19,19 @@ TEST_F(EncoderFailure, RefusedSizesMakeNoFileAndPrintNothing) {
     bool Screen;
   };
   const Case cases[] = {
-      {0, 0, 7, 4, false},    {0, 0, 9, 4, false},    {0, 0, 0, 4, false},    {0, 0, 6, 4, false},
-      {0, 0, 1282, 4, false}, {0, 0, 1281, 4, false}, {0, 0, 8, 0, false},    {0, 0, 641, 4, true},
-      {8, 0, 640, 4, true},   {634, 0, 8, 4, true},   {-8, 0, 16, 4, true},   {0, 0, 642, 4, true},
+      {0, 0, 7, 4, false},    {0, 0, 9, 4, false},    {0, 0, 0, 4, false},  {0, 0, 6, 4, false},
+      {0, 0, 1282, 4, false}, {0, 0, 1281, 4, false}, {0, 0, 8, 0, false},  {0, 0, 641, 4, true},
+      {8, 0, 640, 4, true},   {634, 0, 8, 4, true},   {-8, 0, 16, 4, true}, {0, 0, 642, 4, true},
   };
   const PaletteBytes palette{};
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.Width << "x" << c.Height << " at " << c.X << (c.Screen ? " from the screen" : ""));
+    SCOPED_TRACE(testing::Message() << c.Width << "x" << c.Height << " at " << c.X
+                                    << (c.Screen ? " from the screen" : ""));
     std::string path = PathOf("refused.pi");
     Picture area = FlatPicture(c.Width, c.Height, 1);
-    std::int16_t result = c.Screen ? PiSave(path, Segment, Paragraphs, c.X, c.Y, c.Width, c.Height, 0, palette.data(), "")
-                                   : Encode(area, path, c.X, c.Y);
+    std::int16_t result =
+        c.Screen ? PiSave(path, Segment, Paragraphs, c.X, c.Y, c.Width, c.Height, 0, palette.data(), "")
+                 : Encode(area, path, c.X, c.Y);
     EXPECT_EQ(result, PiBadSize);
     EXPECT_FALSE(FileExists(path));
     EXPECT_EQ(Host.Stdout, "");
@@ -50,8 +52,7 @@ TEST_F(EncoderFailure, FileThatCannotBeCreated) {
     std::int16_t Result;
   };
   const Case cases[] = {
-      {PathOf("missing/index.pi"), DosPathNotFound},
-      {Folder, DosAccessDenied},  // a directory of that name
+      {PathOf("missing/index.pi"), DosPathNotFound}, {Folder, DosAccessDenied},  // a directory of that name
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Path);
@@ -66,7 +67,8 @@ TEST_F(EncoderFailure, FileThatCannotBeCreated) {
 // the coding and the last can each fail, by an error or by writing short.
 TEST_F(EncoderFailure, FailedWriteRemovesTheFile) {
   constexpr std::uint16_t SmallBuffer = 200;
-  constexpr std::size_t OutputBuffer = 200 * 16 - (326 + 4 * 8 + 6 * 64);  // after the work fields of width 64
+  constexpr std::size_t OutputBuffer =
+      200 * 16 - (326 + 4 * 8 + 6 * 64);  // after the work fields of width 64
   const Picture noise = NoisePicture(64, 400, 9);
   const std::string path = PathOf("failed.pi");
   PiLineSource source{[](std::uint16_t line, std::uint8_t* colours, void* context) {
@@ -104,7 +106,8 @@ TEST_F(EncoderFailure, FailedWriteRemovesTheFile) {
 
 TEST_F(EncoderFailure, WorkBufferTooSmallForTheWindow) {
   const Picture area = FlatPicture(1280, 2, 0);
-  PiLineSource source{[](std::uint16_t, std::uint8_t* colours, void*) { std::fill_n(colours, 1280, 0); }, nullptr};
+  PiLineSource source{[](std::uint16_t, std::uint8_t* colours, void*) { std::fill_n(colours, 1280, 0); },
+                      nullptr};
   // The fixed fields, PlaneLine, PixelWindow and a header of 326 bytes.
   const std::uint16_t needed = (326 + 640 + 7680 + 326) / 16 + 1;
   EXPECT_EQ(PiEncode(PathOf("small.pi"), Segment, needed - 1, 0, 0, 1280, 2, 0, nullptr, "", source),

@@ -17,7 +17,8 @@ namespace {
 
 void ReadPictureLine(std::uint16_t line, std::uint8_t* colours, void* context) {
   const auto& picture = *static_cast<const Picture*>(context);
-  std::copy_n(picture.Pixels.begin() + static_cast<std::ptrdiff_t>(line) * picture.Width, picture.Width, colours);
+  std::copy_n(picture.Pixels.begin() + static_cast<std::ptrdiff_t>(line) * picture.Width, picture.Width,
+              colours);
 }
 
 // Takes up to four decoded lines (colour x 16 per byte) into the picture.
@@ -50,7 +51,8 @@ Picture StripesPicture(int width, int height, int stripe) {
   Picture p = FlatPicture(width, height, 0);
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
-      p.Pixels[static_cast<std::size_t>(y) * width + x] = static_cast<std::uint8_t>(((x + y / 3) / stripe) % 16);
+      p.Pixels[static_cast<std::size_t>(y) * width + x] =
+          static_cast<std::uint8_t>(((x + y / 3) / stripe) % 16);
     }
   }
   return p;
@@ -64,7 +66,8 @@ Picture DitheredGradient(int width, int height) {
     for (int x = 0; x < width; ++x) {
       int level = (x + y) * 15 * 16 / (width + height);  // 0 .. 15*16
       int colour = (level + Bayer[y % 4][x % 4]) / 16;
-      p.Pixels[static_cast<std::size_t>(y) * width + x] = static_cast<std::uint8_t>(colour > 15 ? 15 : colour);
+      p.Pixels[static_cast<std::size_t>(y) * width + x] =
+          static_cast<std::uint8_t>(colour > 15 ? 15 : colour);
     }
   }
   return p;
@@ -100,8 +103,9 @@ void EncoderTest::TearDown() {
 
 std::string EncoderTest::PathOf(std::string_view name) const { return Folder + "/" + std::string(name); }
 
-std::int16_t EncoderTest::Encode(const Picture& picture, const std::string& path, std::int16_t x, std::int16_t y,
-                                 std::uint8_t options, const PaletteBytes& palette, std::string_view comment) {
+std::int16_t EncoderTest::Encode(const Picture& picture, const std::string& path, std::int16_t x,
+                                 std::int16_t y, std::uint8_t options, const PaletteBytes& palette,
+                                 std::string_view comment) {
   PiLineSource source{ReadPictureLine, const_cast<Picture*>(&picture)};
   return PiEncode(path, Segment, Paragraphs, x, y, picture.Width, picture.Height, options, palette.data(),
                   comment, source);
@@ -149,6 +153,7 @@ std::vector<std::uint8_t> StreamWithEnding(std::string_view bits) {
   }
   all += std::string(32, '0');
   std::vector<std::uint8_t> bytes;
-  for (std::size_t i = 0; i + 8 <= all.size(); i += 8) bytes.push_back(static_cast<std::uint8_t>(std::stoi(all.substr(i, 8), nullptr, 2)));
+  for (std::size_t i = 0; i + 8 <= all.size(); i += 8)
+    bytes.push_back(static_cast<std::uint8_t>(std::stoi(all.substr(i, 8), nullptr, 2)));
   return bytes;
 }

@@ -118,7 +118,8 @@ TEST_F(EncoderModel, SameStreamAsTheWholePictureSearch) {
   std::mt19937 random(20240601);
   std::vector<Picture> pictures;
   for (int i = 0; i < 300; ++i) pictures.push_back(BlockyPicture(random));
-  for (unsigned seed = 0; seed < 20; ++seed) pictures.push_back(NoisePicture(8 + 2 * seed, 1 + seed, seed, 2));
+  for (unsigned seed = 0; seed < 20; ++seed)
+    pictures.push_back(NoisePicture(8 + 2 * seed, 1 + seed, seed, 2));
   pictures.push_back(StripesPicture(40, 23, 4));
   pictures.push_back(DitheredGradient(96, 37));
   for (const Picture& picture : pictures) {

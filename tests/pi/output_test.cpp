@@ -60,7 +60,7 @@ TEST_F(Output, DirectPicturesWrapOncePerGroup) {
     for (int x = 0; x < 24; ++x) ASSERT_EQ(Shown(x, (360 + n) % 400), Pattern(x, n)) << n;
   EXPECT_EQ(Shown(0, 60), Marker);
   EXPECT_EQ(CodecArea(Segment).LoadState & LoadWrapped, LoadWrapped);
-  EXPECT_EQ(CodecArea(Segment).ScreenLine, 60);
+  EXPECT_EQ(+CodecArea(Segment).ScreenLine, 60);
 
   // At 398 the first group covers 398-401; the next starts on line 2.
   ASSERT_EQ(LoadPattern(24, 12, 0, 398), 0);
@@ -156,8 +156,8 @@ TEST_F(Output, TheStoreLayout) {
   ASSERT_EQ(LoadPattern(1117, 10, 5, 0), 0);
   const CodecWorkArea& area = CodecArea(Segment);
   ASSERT_NE(area.LoadState & LoadStored, 0);
-  EXPECT_EQ(area.StoreWidth, 1122);
-  EXPECT_EQ(area.StoreNext, Segment + 4096 + 3 * 141);
+  EXPECT_EQ(+area.StoreWidth, 1122);
+  EXPECT_EQ(+area.StoreNext, Segment + 4096 + 3 * 141);
   for (int n = 0; n < 10; ++n) {
     const std::uint8_t* line = Memory.data() + 65536 + 16 * 141 * (n / 4) + 4 * 140 * (n % 4);
     for (int x = 0; x < 1120; ++x) {

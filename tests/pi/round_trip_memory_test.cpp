@@ -20,8 +20,10 @@ struct Kind {
 const Kind Kinds[] = {
     {"noise", [](int w, int h, unsigned seed) { return NoisePicture(w, h, seed); }},
     {"two-colour noise", [](int w, int h, unsigned seed) { return NoisePicture(w, h, seed, 2); }},
-    {"flat", [](int w, int h, unsigned seed) { return FlatPicture(w, h, static_cast<std::uint8_t>(seed % 16)); }},
-    {"stripes", [](int w, int h, unsigned seed) { return StripesPicture(w, h, 1 + static_cast<int>(seed % 7)); }},
+    {"flat",
+     [](int w, int h, unsigned seed) { return FlatPicture(w, h, static_cast<std::uint8_t>(seed % 16)); }},
+    {"stripes",
+     [](int w, int h, unsigned seed) { return StripesPicture(w, h, 1 + static_cast<int>(seed % 7)); }},
     {"dithered gradient", [](int w, int h, unsigned) { return DitheredGradient(w, h); }},
 };
 
@@ -33,7 +35,8 @@ void ExpectSamePicture(const DecodedPicture& decoded, const Picture& picture) {
   ASSERT_EQ(decoded.Image.Height, picture.Height);
   ASSERT_EQ(decoded.Image.Pixels.size(), picture.Pixels.size());
   if (decoded.Image.Pixels == picture.Pixels) return;
-  auto [got, wanted] = std::mismatch(decoded.Image.Pixels.begin(), decoded.Image.Pixels.end(), picture.Pixels.begin());
+  auto [got, wanted] =
+      std::mismatch(decoded.Image.Pixels.begin(), decoded.Image.Pixels.end(), picture.Pixels.begin());
   auto at = static_cast<std::size_t>(got - decoded.Image.Pixels.begin());
   FAIL() << "pixel " << at % picture.Width << "," << at / picture.Width << " is " << int(*got) << ", not "
          << int(*wanted);
@@ -42,9 +45,9 @@ void ExpectSamePicture(const DecodedPicture& decoded, const Picture& picture) {
 // Chosen sizes: the narrowest and widest, widths that are not multiples of 4
 // or 8, heights that are not multiples of 4, beyond 640 x 400.
 TEST_F(RoundTrip, ChosenSizesOfEveryKind) {
-  const std::pair<int, int> sizes[] = {{8, 1},    {10, 3},   {14, 5},   {22, 2},    {8, 800},
+  const std::pair<int, int> sizes[] = {{8, 1},    {10, 3},    {14, 5},    {22, 2},    {8, 800},
                                        {318, 7},  {640, 400}, {642, 401}, {1280, 13}, {1000, 430},
-                                       {1278, 6}, {100, 4},  {102, 9}};
+                                       {1278, 6}, {100, 4},   {102, 9}};
   unsigned seed = 1;
   for (const Kind& kind : Kinds) {
     for (auto [width, height] : sizes) {

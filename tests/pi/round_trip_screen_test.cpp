@@ -54,7 +54,7 @@ TEST_F(ScreenRoundTrip, AreasAtTheirPosition) {
   struct Case {
     int X, Y, Width, Height;
   };
-  const Case cases[] = {{0, 0, 8, 1},     {16, 8, 200, 100}, {632, 399, 8, 1},  {3, 5, 42, 7},
+  const Case cases[] = {{0, 0, 8, 1},        {16, 8, 200, 100},  {632, 399, 8, 1}, {3, 5, 42, 7},
                         {100, 390, 300, 20}, {0, 300, 640, 400}, {13, 1, 626, 399}};
   unsigned seed = 10;
   for (const Case& c : cases) {
@@ -64,9 +64,9 @@ TEST_F(ScreenRoundTrip, AreasAtTheirPosition) {
     ClearDrawPage();
     DrawOnPage(picture, c.X, c.Y);
     std::string path = PathOf("area.pi");
-    ASSERT_EQ(PiSave(path, Segment, Paragraphs, static_cast<std::int16_t>(c.X), static_cast<std::int16_t>(c.Y),
-                     static_cast<std::uint16_t>(c.Width), static_cast<std::uint16_t>(c.Height), 0,
-                     TestPalette(seed).data(), ""),
+    ASSERT_EQ(PiSave(path, Segment, Paragraphs, static_cast<std::int16_t>(c.X),
+                     static_cast<std::int16_t>(c.Y), static_cast<std::uint16_t>(c.Width),
+                     static_cast<std::uint16_t>(c.Height), 0, TestPalette(seed).data(), ""),
               0);
     DecodedPicture decoded = Decode(path);
     ASSERT_EQ(decoded.Result, 0);

@@ -49,7 +49,8 @@ bool WriteRows(png_structp png, png_infop info, std::FILE* file, const PngImage&
   std::size_t rowBytes = rowSamples * (image.BitDepth == 16 ? 2 : 1);
   for (std::uint32_t y = 0; y < image.Height; ++y) {
     if (image.BitDepth == 16) {
-      for (std::size_t i = 0; i < rowSamples; ++i) packed[2 * i] = packed[2 * i + 1] = image.Samples[y * rowSamples + i];
+      for (std::size_t i = 0; i < rowSamples; ++i)
+        packed[2 * i] = packed[2 * i + 1] = image.Samples[y * rowSamples + i];
       png_write_row(png, packed.data());
     } else {
       png_write_row(png, const_cast<std::uint8_t*>(image.Samples.data() + y * rowBytes));
@@ -59,7 +60,8 @@ bool WriteRows(png_structp png, png_infop info, std::FILE* file, const PngImage&
   return true;
 }
 
-bool ReadRows(png_structp png, png_infop info, std::FILE* file, PngImage& image, std::vector<png_bytep>& rows) {
+bool ReadRows(png_structp png, png_infop info, std::FILE* file, PngImage& image,
+              std::vector<png_bytep>& rows) {
   if (setjmp(png_jmpbuf(png))) return false;
   png_init_io(png, file);
   png_read_info(png, info);
@@ -70,7 +72,8 @@ bool ReadRows(png_structp png, png_infop info, std::FILE* file, PngImage& image,
   png_colorp colours = nullptr;
   int count = 0;
   if (png_get_PLTE(png, info, &colours, &count)) {
-    for (int i = 0; i < count; ++i) image.Palette.insert(image.Palette.end(), {colours[i].red, colours[i].green, colours[i].blue});
+    for (int i = 0; i < count; ++i)
+      image.Palette.insert(image.Palette.end(), {colours[i].red, colours[i].green, colours[i].blue});
   }
   png_set_packing(png);
   png_set_strip_16(png);
@@ -117,8 +120,9 @@ PngImage IndexedImage(std::uint32_t width, std::uint32_t height, const std::vect
                       int entries, int bitDepth) {
   PngImage image{width, height, PNG_COLOR_TYPE_PALETTE, bitDepth, {}, indices};
   for (int i = 0; i < entries; ++i) {
-    image.Palette.insert(image.Palette.end(), {static_cast<std::uint8_t>(i * 16 + 1), static_cast<std::uint8_t>(255 - i * 7),
-                                               static_cast<std::uint8_t>(i * 3 + 0x40)});
+    image.Palette.insert(image.Palette.end(),
+                         {static_cast<std::uint8_t>(i * 16 + 1), static_cast<std::uint8_t>(255 - i * 7),
+                          static_cast<std::uint8_t>(i * 3 + 0x40)});
   }
   return image;
 }

@@ -30,12 +30,13 @@ TEST_F(PitoolConvert, IndexedPngKeepsIndicesAndPalette) {
     std::uint32_t Width, Height;
     int BitDepth, Entries;
   };
-  const Case cases[] = {{16, 4, 4, 16}, {8, 1, 8, 5}, {10, 7, 2, 4}, {700, 450, 8, 16}, {1280, 3, 4, 16}, {64, 9, 1, 2}};
+  const Case cases[] = {{16, 4, 4, 16},    {8, 1, 8, 5},     {10, 7, 2, 4},
+                        {700, 450, 8, 16}, {1280, 3, 4, 16}, {64, 9, 1, 2}};
   unsigned seed = 1;
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.Width << "x" << c.Height << " depth " << c.BitDepth);
-    PngImage original = IndexedImage(c.Width, c.Height, RandomIndices(c.Width * c.Height, c.Entries, seed++), c.Entries,
-                                     c.BitDepth);
+    PngImage original = IndexedImage(c.Width, c.Height, RandomIndices(c.Width * c.Height, c.Entries, seed++),
+                                     c.Entries, c.BitDepth);
     ASSERT_TRUE(WritePngImage(PathOf("in.png"), original));
     ToolRun encode = Run({"encode", "in.png", "写真.pi"});
     ASSERT_EQ(encode.ExitCode, 0) << encode.Stderr;
@@ -71,7 +72,8 @@ TEST_F(PitoolConvert, OtherPngsNumberTheirColoursInOrder) {
     for (std::size_t i = 0; i < order.size(); ++i) {
       std::uint8_t level = levels[order[i]];
       for (int channel = 0; channel < c.Channels; ++channel)
-        image.Samples.push_back(channel == 3 ? static_cast<std::uint8_t>(i * 16) : static_cast<std::uint8_t>(level + channel * (c.Channels > 2)));
+        image.Samples.push_back(channel == 3 ? static_cast<std::uint8_t>(i * 16)
+                                             : static_cast<std::uint8_t>(level + channel * (c.Channels > 2)));
     }
     ASSERT_TRUE(WritePngImage(PathOf("in.png"), image));
     ASSERT_EQ(Run({"encode", "in.png", "out.pi"}).ExitCode, 0);
@@ -87,7 +89,8 @@ TEST_F(PitoolConvert, OtherPngsNumberTheirColoursInOrder) {
     }
     EXPECT_EQ(back.Palette, PaddedPalette(expectedPalette));
     std::vector<std::uint8_t> expected;
-    for (std::uint8_t colour : order) expected.push_back(static_cast<std::uint8_t>(std::find(first, first + 4, colour) - first));
+    for (std::uint8_t colour : order)
+      expected.push_back(static_cast<std::uint8_t>(std::find(first, first + 4, colour) - first));
     EXPECT_EQ(back.Samples, expected);
   }
 }
@@ -98,9 +101,9 @@ TEST_F(PitoolConvert, EncodeOptionsReachTheHeader) {
                      "--position", "100,50"});
   ASSERT_EQ(run.ExitCode, 0) << run.Stderr;
   std::vector<std::uint8_t> file = FileBytes(PathOf("out.pi"));
-  const std::vector<std::uint8_t> header = {'P', 'i', 0x83, 0x65, 0x83, 0x58, 0x83, 0x67, 0x1A, 0x00, 0x80, 0x02, 0x01,
-                                            0x04, 'P', 'C', '9', '8', 0x00, 0x05, 0x01, 0x00, 0x64, 0x00, 0x32,
-                                            0x00, 0x10, 0x00, 0x04};
+  const std::vector<std::uint8_t> header = {'P',  'i',  0x83, 0x65, 0x83, 0x58, 0x83, 0x67, 0x1A, 0x00,
+                                            0x80, 0x02, 0x01, 0x04, 'P',  'C',  '9',  '8',  0x00, 0x05,
+                                            0x01, 0x00, 0x64, 0x00, 0x32, 0x00, 0x10, 0x00, 0x04};
   ASSERT_GT(file.size(), header.size());
   EXPECT_EQ(std::vector<std::uint8_t>(file.begin(), file.begin() + header.size()), header);
 
@@ -122,8 +125,9 @@ TEST_F(PitoolConvert, InfoOfAPlainFile) {
   ASSERT_EQ(Run({"encode", "in.png", "plain.pi"}).ExitCode, 0);
   ToolRun info = Run({"info", "plain.pi"});
   ASSERT_EQ(info.ExitCode, 0);
-  for (const char* line : {"comment: \"\" (0 bytes)\n", "mode: 00h (palette in the file)\n", "aspect: 00h 00h\n",
-                           "extension: none\n", "size: 8 x 2\n", "   1: 11 F8 43\n", "   2: 00 00 00\n"}) {
+  for (const char* line :
+       {"comment: \"\" (0 bytes)\n", "mode: 00h (palette in the file)\n", "aspect: 00h 00h\n",
+        "extension: none\n", "size: 8 x 2\n", "   1: 11 F8 43\n", "   2: 00 00 00\n"}) {
     EXPECT_NE(info.Stdout.find(line), std::string::npos) << line << " in\n" << info.Stdout;
   }
 }
@@ -131,8 +135,8 @@ TEST_F(PitoolConvert, InfoOfAPlainFile) {
 // The decoder takes odd widths the encoder never writes; the PNG's last
 // nibble of each row holds the odd pixel.
 TEST_F(PitoolConvert, DecodesAnOddWidth) {
-  std::vector<std::uint8_t> file = {'P', 'i', 0x1A, 0x00, 0x00, 0x00, 0x00, 0x04, 'P', 'C', '9', '8', 0x00, 0x00,
-                                    0x00, 0x09, 0x00, 0x02};
+  std::vector<std::uint8_t> file = {'P', 'i', 0x1A, 0x00, 0x00, 0x00, 0x00, 0x04, 'P',
+                                    'C', '9', '8',  0x00, 0x00, 0x00, 0x09, 0x00, 0x02};
   for (int i = 0; i < 48; ++i) file.push_back(static_cast<std::uint8_t>(i * 5));
   // Opening pair 0 0, position 0, nine pairs (1 1 1 0 0 0 1): all 9 x 2 pixels.
   for (std::uint8_t byte : {0xA3, 0x88, 0x00, 0x00, 0x00}) file.push_back(byte);

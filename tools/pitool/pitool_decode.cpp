@@ -42,7 +42,8 @@ int ConvertPiToPng(const std::string& in, const std::string& out) {
     PngClose(target.Writer);
     return Refuse(out, why);
   }
-  std::int16_t result = PiDecode(dosPath, segment, PitoolWorkParagraphs, 0, 0, 100, 0, PiOutput{TakePngGroup, &target});
+  std::int16_t result =
+      PiDecode(dosPath, segment, PitoolWorkParagraphs, 0, 0, 100, 0, PiOutput{TakePngGroup, &target});
   bool written = result == 0 && !target.Failed && PngFinish(target.Writer);
   bool closed = PngClose(target.Writer);
   if (written && closed) return ExitOk;

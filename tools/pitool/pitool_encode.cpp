@@ -29,7 +29,8 @@ void ReadPngLine(std::uint16_t line, std::uint8_t* colours, void* context) {
 bool ParseCoordinate(std::string_view text, std::int16_t& value) {
   int number = -1;
   auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
-  if (error != std::errc() || end != text.data() + text.size() || number < 0 || number > MaxPosition) return false;
+  if (error != std::errc() || end != text.data() + text.size() || number < 0 || number > MaxPosition)
+    return false;
   value = static_cast<std::int16_t>(number);
   return true;
 }
@@ -63,7 +64,8 @@ std::string ParseArguments(const std::vector<std::string>& args, EncodeSettings&
     } else if (arg == "--comment" || arg == "--position") {
       if (!hasValue) return arg + " needs a value";
       const std::string& value = args[++i];
-      if (arg == "--position" && !ParsePosition(value, settings)) return "--position takes X,Y, each 0..32767";
+      if (arg == "--position" && !ParsePosition(value, settings))
+        return "--position takes X,Y, each 0..32767";
       if (arg == "--comment") {
         if (std::string problem = TakeComment(value, settings); !problem.empty()) return problem;
       }
@@ -87,9 +89,10 @@ int ConvertPngToPi(const EncodeSettings& settings) {
   if (!CodecPath(settings.Out, dosPath, reason)) return Refuse(settings.Out, reason);
   std::uint16_t segment = StartPitoolMachine();
   PiLineSource source{ReadPngLine, &picture};
-  std::int16_t result = PiEncode(dosPath, segment, PitoolWorkParagraphs, settings.X, settings.Y,
-                                 static_cast<std::uint16_t>(picture.Width), static_cast<std::uint16_t>(picture.Height),
-                                 settings.Options, picture.Palette, settings.Comment, source);
+  std::int16_t result =
+      PiEncode(dosPath, segment, PitoolWorkParagraphs, settings.X, settings.Y,
+               static_cast<std::uint16_t>(picture.Width), static_cast<std::uint16_t>(picture.Height),
+               settings.Options, picture.Palette, settings.Comment, source);
   if (result == PiBadSize) return Refuse(settings.In, ResultText(result));
   if (result != 0) return Refuse(settings.Out, "cannot write: " + ResultText(result));
   return ExitOk;

@@ -47,14 +47,16 @@ void PrintHeader(const std::uint8_t* bytes, const PiHeader& header, std::uint32_
   std::cout << "signature: Pi\n"
             << "comment: \"" << SjisToUtf8(comment) << "\" (" << header.CommentLength << " bytes)\n"
             << "mode: " << Hex(header.Mode) << "h"
-            << (header.Mode & 0x80 ? " (default palette, none in the file)" : " (palette in the file)") << "\n"
+            << (header.Mode & 0x80 ? " (default palette, none in the file)" : " (palette in the file)")
+            << "\n"
             << "aspect: " << Hex(header.Aspect[0]) << "h " << Hex(header.Aspect[1]) << "h"
             << (doubled ? " (every line shown twice)" : "") << "\n"
             << "planes: " << int(header.Planes) << "\n"
             << "machine: " << MachineText(header.Machine) << "\n"
             << "extension: " << ExtensionText(header) << "\n"
             << "size: " << header.Width << " x " << header.Height << "\n"
-            << "code stream: " << fileSize - header.StreamStart << " bytes from offset " << header.StreamStart << "\n"
+            << "code stream: " << fileSize - header.StreamStart << " bytes from offset " << header.StreamStart
+            << "\n"
             << "palette:\n";
   for (int i = 0; i < 16; ++i) {
     const std::uint8_t* entry = header.Palette + 3 * i;

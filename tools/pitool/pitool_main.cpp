@@ -8,10 +8,15 @@
 #include "pitool_session.h"
 
 const PitoolCommand PitoolCommands[] = {
-    {"decode", "decode IN.pi OUT.png", "a Pi picture as an indexed PNG with the picture's palette", RunDecode},
+    {"decode", "decode IN.pi OUT.png", "a Pi picture as an indexed PNG with the picture's palette",
+     RunDecode},
     {"encode", "encode IN.png OUT.pi [--comment TEXT] [--default-palette] [--aspect] [--position X,Y]",
      "a PNG of at most 16 colours as a Pi picture", RunEncode},
     {"info", "info IN.pi", "the fields of a Pi picture's header", RunInfo},
+    {"thumbnail", "thumbnail IN.pi OUT.png SIZE", "the picture scaled to fit SIZE x SIZE, as an RGB PNG",
+     RunThumbnail},
+    {"catalogue", "catalogue DIR [--output FILE] [--force]",
+     "a list file for every Pi picture in DIR (and menu.pi, doc.pi where missing)", RunCatalogue},
 };
 const std::size_t PitoolCommandCount = std::size(PitoolCommands);
 

@@ -32,10 +32,12 @@ void IgnoreWarning(png_structp, png_const_charp) {}
 // The size the Pi format and the encoder can take, checked before any pixel
 // is read.
 bool SizeFits(PngReader& r) {
-  if (r.Width % 2 != 0) r.Reason = "its width " + std::to_string(r.Width) + " is odd; the encoder needs an even width";
+  if (r.Width % 2 != 0)
+    r.Reason = "its width " + std::to_string(r.Width) + " is odd; the encoder needs an even width";
   else if (r.Width < PiMinWidth || r.Width > PiMaxWidth)
     r.Reason = "its width " + std::to_string(r.Width) + " is outside 8..1280";
-  else if (r.Height > MaxHeight) r.Reason = "its height " + std::to_string(r.Height) + " is above 65535";
+  else if (r.Height > MaxHeight)
+    r.Reason = "its height " + std::to_string(r.Height) + " is above 65535";
   return r.Reason.empty();
 }
 
@@ -64,7 +66,8 @@ bool ReadPixels(PngReader& r) {
   r.RowBytes = static_cast<std::uint32_t>(png_get_rowbytes(r.Png, r.Info));
   r.Pixels.resize(static_cast<std::size_t>(r.RowBytes) * r.Height);
   r.Rows.resize(r.Height);
-  for (std::uint32_t y = 0; y < r.Height; ++y) r.Rows[y] = r.Pixels.data() + static_cast<std::size_t>(y) * r.RowBytes;
+  for (std::uint32_t y = 0; y < r.Height; ++y)
+    r.Rows[y] = r.Pixels.data() + static_cast<std::size_t>(y) * r.RowBytes;
   png_read_image(r.Png, r.Rows.data());
   png_read_end(r.Png, nullptr);
   return true;

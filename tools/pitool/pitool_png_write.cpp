@@ -51,9 +51,11 @@ bool PngStart(PngWriter& writer, std::uint32_t width, std::uint32_t height, cons
 bool PngWriteRow(PngWriter& writer, const std::uint8_t* indices, unsigned indexShift) {
   std::uint8_t* packed = writer.Row.data();
   for (std::uint32_t i = 0; i + 1 < writer.Width; i += 2) {
-    packed[i / 2] = static_cast<std::uint8_t>((indices[i] >> indexShift) << 4 | (indices[i + 1] >> indexShift));
+    packed[i / 2] =
+        static_cast<std::uint8_t>((indices[i] >> indexShift) << 4 | (indices[i + 1] >> indexShift));
   }
-  if (writer.Width % 2) packed[writer.Width / 2] = static_cast<std::uint8_t>((indices[writer.Width - 1] >> indexShift) << 4);
+  if (writer.Width % 2)
+    packed[writer.Width / 2] = static_cast<std::uint8_t>((indices[writer.Width - 1] >> indexShift) << 4);
   if (setjmp(png_jmpbuf(writer.Png))) return false;
   png_write_row(writer.Png, packed);
   return true;

@@ -46,3 +46,5 @@ extern const std::size_t PitoolCommandCount;
 int RunDecode(const std::vector<std::string>& args);
 int RunEncode(const std::vector<std::string>& args);
 int RunInfo(const std::vector<std::string>& args);
+int RunThumbnail(const std::vector<std::string>& args);
+int RunCatalogue(const std::vector<std::string>& args);
