@@ -71,8 +71,8 @@ bool SdlHost::OpenWindow(const std::string& listName, std::string& error) {
 // A frame still waiting when the next retrace begins is drawn at once.
 void SdlHost::FrameReady(std::uint64_t) {
   if (window_ == nullptr) return;
-  if (framePending_ || !InRetrace(Now())) ShowFrame();
-  framePending_ = InRetrace(Now());
+  framePending_ = true;
+  if (!InRetrace(Now())) ShowFrame();
 }
 
 void SdlHost::ShowFrame() {
