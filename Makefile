@@ -24,6 +24,7 @@ asan: bootstrap
 test: build asan
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 	@cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS)
+	@tools/fuzz-smoke build-fuzz
 
 demo: build
 	@tools/demo $(BUILD)

@@ -6,7 +6,13 @@
 #include "host/sdl_key_map.h"
 #include "host/sdl_window.h"
 
-std::uint64_t SdlHost::Now() { return ClockTicks(clock_, SDL_GetPerformanceCounter()); }
+std::uint64_t SdlHost::Now() {
+  std::uint64_t real = ClockTicks(clock_, SDL_GetPerformanceCounter());
+  std::uint64_t seen = ObservableTick(lastSeen_, real);
+  clock_.LagTicks += real - seen;
+  lastSeen_ = seen;
+  return seen;
+}
 
 void SdlHost::Poll(PollKind) {
   if (window_ == nullptr || quitting_) return;
@@ -176,8 +182,7 @@ void SdlHost::ReleaseEverything() {
 void SdlHost::SleepUntilChange(std::uint64_t counter) {
   std::uint64_t target = NextRetraceChange(ClockTicks(clock_, counter)) + WakeMarginTicks;
   std::uint64_t wakeAt = ClockCounter(clock_, target);
-  bool releaseDue = waitUntil_ > counter && waitUntil_ < wakeAt;
-  if (releaseDue) wakeAt = waitUntil_;
+  if (waitUntil_ > counter && waitUntil_ < wakeAt) wakeAt = waitUntil_;
   bool queueHeld = waitUntil_ > counter;  // the queue is not empty: waiting on it returns at once
   std::uint64_t milliseconds = (wakeAt - counter) * 1000 / clock_.Frequency;
   if (!queueHeld && milliseconds >= 2 &&
@@ -189,7 +194,5 @@ void SdlHost::SleepUntilChange(std::uint64_t counter) {
   if (now < wakeAt) {
     std::this_thread::sleep_for(std::chrono::nanoseconds((wakeAt - now) * 1000000000 / clock_.Frequency));
   }
-  now = SDL_GetPerformanceCounter();
-  if (!releaseDue) CatchRetrace(clock_, target, now);
-  PumpEvents(now);
+  PumpEvents(SDL_GetPerformanceCounter());
 }

@@ -27,9 +27,7 @@ std::uint64_t NextRetraceChange(std::uint64_t tick) {
   return phase < RetraceTicks ? tick + (RetraceTicks - phase) : tick + (TicksPerFrame - phase);
 }
 
-void CatchRetrace(RealClock& clock, std::uint64_t target, std::uint64_t counter) {
-  if (!InRetrace(target)) return;
-  std::uint64_t retraceEnd = NextRetraceChange(target);
-  std::uint64_t now = ClockTicks(clock, counter);
-  if (now + WakeMarginTicks >= retraceEnd) clock.LagTicks += now - target;
+std::uint64_t ObservableTick(std::uint64_t last, std::uint64_t now) {
+  std::uint64_t first = NextRetraceChange(last);
+  return now >= NextRetraceChange(first) ? first + WakeMarginTicks : now;
 }

@@ -14,7 +14,7 @@ inline constexpr std::uint64_t WakeMarginTicks = 512;
 struct RealClock {
   std::uint64_t Frequency = 1;  // counter units per second
   std::uint64_t Start = 0;      // counter value at tick 0
-  std::uint64_t LagTicks = 0;   // ticks taken out after oversleeping a retrace
+  std::uint64_t LagTicks = 0;   // ticks taken out so that no retrace went unseen
 };
 
 // Conversions between a span of counter units and ticks, without overflow.
@@ -30,7 +30,8 @@ std::uint64_t ClockCounter(const RealClock& clock, std::uint64_t tick);
 bool InRetrace(std::uint64_t tick);
 // The first tick after tick at which the retrace bit changes.
 std::uint64_t NextRetraceChange(std::uint64_t tick);
-// After a sleep meant to end at target, inside a retrace: when the host woke
-// too late to see that retrace, the clock is set back to target, so the
-// program still sees every retrace and no fade step is lost.
-void CatchRetrace(RealClock& clock, std::uint64_t target, std::uint64_t counter);
+// The machine time the program sees next, having last seen `last`, when the
+// clock reads now: when the retrace bit changed more than once in between
+// (the host woke late, or drawing a frame took long), time is held just after
+// the first change, so that a program polling the bit sees every retrace.
+std::uint64_t ObservableTick(std::uint64_t last, std::uint64_t now);

@@ -68,11 +68,17 @@ bool SdlHost::OpenWindow(const std::string& listName, std::string& error) {
 // The frame is drawn once the retrace has ended, at the program's next poll:
 // drawing takes longer than the retrace lasts, and the program must see the
 // retrace to make its palette changes then; they appear in the frame at once.
-// A frame still waiting when the next retrace begins is drawn at once.
+// A frame still waiting when the next retrace begins is drawn at once, and
+// the clock stands still meanwhile, so the program does not miss that retrace.
 void SdlHost::FrameReady(std::uint64_t) {
   if (window_ == nullptr) return;
-  framePending_ = true;
-  if (!InRetrace(Now())) ShowFrame();
+  std::uint64_t counter = SDL_GetPerformanceCounter();
+  bool inRetrace = InRetrace(ClockTicks(clock_, counter));
+  if (framePending_ || !inRetrace) {
+    ShowFrame();
+    if (inRetrace) clock_.LagTicks += TicksFromCounts(SDL_GetPerformanceCounter() - counter, clock_.Frequency);
+  }
+  framePending_ = inRetrace;
 }
 
 void SdlHost::ShowFrame() {

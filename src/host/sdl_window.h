@@ -80,6 +80,7 @@ class SdlHost : public PosixHost {
   std::uint64_t titleResetAt_ = 0;    // counter value; 0 when the title is plain
 
   RealClock clock_;
+  std::uint64_t lastSeen_ = 0;        // the machine time last reported
   std::uint64_t nextPump_ = 0;        // counter value of the next event check
   std::uint64_t lastInput_ = 0;       // counter value of the last event handled
   std::uint64_t waitUntil_ = 0;       // counter value before which a release must wait

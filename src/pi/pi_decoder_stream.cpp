@@ -80,32 +80,43 @@ inline void CopyBack(std::uint8_t* dst, std::uint32_t distance, std::uint32_t n)
   std::memcpy(dst, dst - step, n);
 }
 
-// The same, 16 bytes at a time, when up to 15 bytes past the end may be
-// written (they lie ahead of the write position, so nothing reads them before
-// they are written again): a source at least 16 back is final.
+// The same, 16 bytes at a time from a source at least 16 back, when up to
+// 15 bytes past the end may be written (they lie ahead of the write
+// position, so nothing reads them before they are written again).
 inline void CopyBackWide(std::uint8_t* dst, std::uint32_t distance, std::uint32_t n) {
-  if (distance >= 16) {
-    if (n >= 128) return CopyBack(dst, distance, n);
-    for (std::uint32_t i = 0; i < n; i += 16) std::memcpy(dst + i, dst + i - distance, 16);
-  } else if (distance == 2 || distance == 4) {
-    // The last two or four bytes repeated over eight.
-    std::uint64_t pattern;
-    if (distance == 2) {
-      std::uint16_t two;
-      std::memcpy(&two, dst - 2, 2);
-      pattern = two * 0x0001000100010001ull;
-    } else {
-      std::uint32_t four;
-      std::memcpy(&four, dst - 4, 4);
-      pattern = four * 0x0000000100000001ull;
-    }
+  if (n >= 128) return CopyBack(dst, distance, n);
+  for (std::uint32_t i = 0; i < n; i += 16) std::memcpy(dst + i, dst + i - distance, 16);
+}
+
+// Position 0 as a repeated pattern: the two pixels before when they are the
+// same colour, else the four before, over eight bytes. The pattern keeps its
+// phase across the area's end, which moves the write position by four lines.
+inline std::uint64_t Back2Or4Pattern(const std::uint8_t* dst) {
+  std::uint16_t two;
+  std::uint32_t four;
+  std::memcpy(&two, dst - 2, 2);
+  std::memcpy(&four, dst - 4, 4);
+  return dst[-1] == dst[-2] ? two * 0x0001000100010001ull : four * 0x0000000100000001ull;
+}
+
+// The pattern as it continues after n bytes.
+inline std::uint64_t RotatePattern(std::uint64_t pattern, std::uint32_t n) {
+  int bits = 8 * static_cast<int>(n % 4);
+  return std::endian::native == std::endian::little ? std::rotr(pattern, bits) : std::rotl(pattern, bits);
+}
+
+// Fills n bytes (even) with the pattern; 16 at a time when up to 15 bytes
+// past the end may be written.
+inline void FillPattern(std::uint8_t* dst, std::uint64_t pattern, std::uint32_t n, bool wide) {
+  if (wide) {
     for (std::uint32_t i = 0; i < n; i += 16) {
       std::memcpy(dst + i, &pattern, 8);
       std::memcpy(dst + i + 8, &pattern, 8);
     }
-  } else {
-    CopyBack(dst, distance, n);
+    return;
   }
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(&pattern);
+  for (std::uint32_t i = 0; i < n; i += 2) std::memcpy(dst + i, bytes + (i & 7), 2);
 }
 
 struct Stream {
@@ -179,25 +190,30 @@ std::uint16_t PiDecodeStream(CodecWorkArea& area, PiBitReader& in, const PiOutpu
       PiSkip(in, code.PositionLength);
       if (!ReadLength(in, pairs)) return in.Error;
     }
-    std::uint32_t distance = code.Position != PiBack2Or4 ? s.Distances[code.Position]
-                             : dst[-1] == dst[-2]         ? 2
-                                                          : 4;
     // Split at the area's end; the source moves back with the write position.
+    std::uint32_t distance = s.Distances[code.Position];
+    std::uint64_t pattern = code.Position == PiBack2Or4 ? Back2Or4Pattern(dst) : 0;
     for (;;) {
       std::uint64_t room = static_cast<std::uint64_t>(s.AreaEnd - dst) / 2;
       std::uint32_t n = static_cast<std::uint32_t>(pairs < room ? pairs : room);
-      if (dst + 2 * n <= s.WideEnd) {
+      bool wide = dst + 2 * n <= s.WideEnd;
+      if (code.Position == PiBack2Or4) {
+        FillPattern(dst, pattern, 2 * n, wide);
+      } else if (wide && distance >= 16) {
         CopyBackWide(dst, distance, 2 * n);
       } else {
         CopyBack(dst, distance, 2 * n);
       }
       dst += 2 * n;
       pairs -= n;
-      if (dst == s.AreaEnd) {
-        if (TakeArea(s)) return 0;
-        dst = s.AreaStart;
+      if (pairs == 0) {
+        if (dst == s.AreaEnd && TakeArea(s)) return 0;
+        if (dst == s.AreaEnd) dst = s.AreaStart;
+        break;
       }
-      if (pairs == 0) break;
+      if (TakeArea(s)) return 0;
+      dst = s.AreaStart;
+      pattern = RotatePattern(pattern, 2 * n);
     }
   }
 }

@@ -146,16 +146,16 @@ inline bool NextPair(EncoderRun& run) {
 }
 
 // P's position code and the length code of RunLength (one code when the
-// length is short); PreviousPosition := P.
-inline void WriteRun(EncoderRun& run, int position) {
+// length is short), after `zeroBits` 0-bits; PreviousPosition := P.
+inline void WriteRun(EncoderRun& run, int position, unsigned zeroBits = 0) {
   std::uint32_t pairs = run.Area->RunLength;
   PiCode where = PiPositionCodes[position];
   if (pairs < 16) {
     PiCode length = PiLengthCodes[pairs];
     PutCode(run.Bits, static_cast<std::uint32_t>(where.Bits) << length.Count | length.Bits,
-            where.Count + length.Count);
+            zeroBits + where.Count + length.Count);
   } else {
-    PutCode(run.Bits, where);
+    PutCode(run.Bits, where.Bits, zeroBits + where.Count);
     WriteLength(run.Bits, pairs);
   }
   run.Area->PreviousPosition = static_cast<std::int16_t>(position);

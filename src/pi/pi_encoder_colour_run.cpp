@@ -1,8 +1,8 @@
 // Colour runs: pairs spelt out as colour codes where no position matches.
 // Most of a busy picture is coded here, so the pairs of a run are spelt in
 // one loop that keeps the bit writer in registers, puts the codes of a pair
-// (with the bit 1 before it) as one code, and tests each next pair for a
-// first match before it asks the full search.
+// (with the bit 1 or the position code before it) as one code, and tests
+// each next pair for a first match before it asks the full search.
 #include "pi/pi_encoder_area.h"
 #include "pi/pi_encoder_lists.h"
 
@@ -34,10 +34,10 @@ bool AnyFirstMatch(const EncoderRun& run, std::uint32_t at) {
   return PiColourCodes[entry];
 }
 
-// Spells the current pair and every next one that no position matches, with
-// a bit 1 before each further pair; stops at the area's end or before a pair
-// that some position matches.
-void SpellPairs(EncoderRun& run) {
+// Spells the current pair (after the code `lead`) and every next one that no
+// position matches, with a bit 1 before each further pair; stops at the
+// area's end or before a pair that some position matches.
+void SpellPairs(EncoderRun& run, PiCode lead) {
   // A local copy the compiler can keep in registers, taken and given back
   // field by field (a copy of the whole record would wait on the stores just
   // made to its fields).
@@ -45,15 +45,16 @@ void SpellPairs(EncoderRun& run) {
   BitWriter bits{out.Start, out.Next, out.End, out.Handle, out.Pending, out.Count};
   std::uint8_t* lists = run.Area->ColourLists;
   const std::uint8_t* window = run.Window;
-  std::uint32_t at = run.Current, more = 0, moreCount = 0;
+  std::uint32_t at = run.Current;
   for (;;) {
     PiCode first = SpellColour(lists, window[at - 1], window[at]);
     PiCode second = SpellColour(lists, window[at], window[at + 1]);
-    PutCode(bits, (more << first.Count | first.Bits) << second.Count | second.Bits,
-            moreCount + first.Count + second.Count);
+    PutCode(bits,
+            (static_cast<std::uint32_t>(lead.Bits) << first.Count | first.Bits) << second.Count | second.Bits,
+            lead.Count + first.Count + second.Count);
     at += 2;
     if (at == run.Filled || AnyFirstMatch(run, at)) break;
-    more = moreCount = 1;
+    lead = PiCode{1, 1};
   }
   run.Current = at;
   run.Bits.Next = bits.Next;
@@ -68,17 +69,16 @@ void SpellPairs(EncoderRun& run) {
 // first pair always has a match.
 void ColourRun(EncoderRun& run) {
   SaveWorkArea& area = *run.Area;
-  PutCode(run.Bits, PiPositionCodes[area.PreviousPosition]);
+  PiCode lead = PiPositionCodes[area.PreviousPosition];
   area.PreviousPosition = -1;
   for (;;) {
-    SpellPairs(run);
+    SpellPairs(run, lead);
     if (!NextPair(run)) return;
     int position = SearchRun(run);
     if (position >= 0) {
-      PutCode(run.Bits, 0, 1);
-      WriteRun(run, position);
+      WriteRun(run, position, 1);
       return;
     }
-    PutCode(run.Bits, 1, 1);
+    lead = PiCode{1, 1};
   }
 }

@@ -69,41 +69,30 @@ TEST(WindowPacing, ClockStartsAtZeroAndFollowsTheCounter) {
   EXPECT_EQ(ClockTicks(clock, counter), 10 * TicksPerFrame);
 }
 
-// A host that meant to wake just after a retrace began but woke after it
-// ended sets its clock back, so the program still sees that retrace.
-TEST(WindowPacing, OversleptRetraceIsCaughtAndTimeGoesOnFromThere) {
-  const std::uint64_t target = 3 * TicksPerFrame - RetraceTicks + WakeMarginTicks;
+// However late the program's next look at the clock comes, it sees the next
+// change of the retrace bit: first the retrace, then its end.
+TEST(WindowPacing, NoChangeOfTheRetraceBitGoesUnseen) {
+  const std::uint64_t start = TicksPerFrame - RetraceTicks;  // the first retrace begins here
   const struct {
-    std::uint64_t WokeAt;  // ticks
-    bool SetBack;
+    std::uint64_t Last, Now, Seen;
   } cases[] = {
-      {target, false},
-      {target + 1000, false},                  // still inside the retrace
-      {3 * TicksPerFrame + 2000, true},        // after the retrace ended
-      {3 * TicksPerFrame - 100, true},         // too close to its end to be seen
-      {7 * TicksPerFrame, true},               // frames late
+      {0, 100, 100},                                         // no change in between
+      {0, start + 10, start + 10},                           // one change: time as it is
+      {0, TicksPerFrame - 1, TicksPerFrame - 1},
+      {0, TicksPerFrame, start + WakeMarginTicks},           // retrace begun and ended: held in it
+      {0, 9 * TicksPerFrame, start + WakeMarginTicks},       // frames late
+      {start + 5, TicksPerFrame + 10, TicksPerFrame + 10},   // seen in the retrace, now after it
+      {start + 5, 2 * TicksPerFrame - 1, TicksPerFrame + WakeMarginTicks},  // into the next one
+      {TicksPerFrame - 1, 2 * TicksPerFrame + 1, TicksPerFrame + WakeMarginTicks},
   };
   for (const auto& c : cases) {
-    RealClock clock{Nanoseconds, 0, 0};
-    std::uint64_t counter = ClockCounter(clock, c.WokeAt);
-    CatchRetrace(clock, target, counter);
-    std::uint64_t now = ClockTicks(clock, counter);
-    if (c.SetBack) {
-      EXPECT_EQ(now, target) << c.WokeAt;
-      EXPECT_TRUE(InRetrace(now));
-    } else {
-      EXPECT_EQ(now, ClockTicks(RealClock{Nanoseconds, 0, 0}, counter)) << c.WokeAt;
+    std::uint64_t seen = ObservableTick(c.Last, c.Now);
+    EXPECT_EQ(seen, c.Seen) << c.Last << " then " << c.Now;
+    EXPECT_GT(seen, c.Last);
+    if (c.Now >= NextRetraceChange(c.Last)) {
+      EXPECT_NE(InRetrace(seen), InRetrace(c.Last)) << "the first change is seen: " << c.Last;
     }
-    EXPECT_GT(ClockTicks(clock, counter + 1'000'000), now);  // time moves on
   }
-}
-
-TEST(WindowPacing, WakeOutsideARetraceNeverSetsTheClockBack) {
-  RealClock clock{Nanoseconds, 0, 0};
-  std::uint64_t target = TicksPerFrame + WakeMarginTicks;  // just after a retrace ended
-  std::uint64_t counter = ClockCounter(clock, target + TicksPerFrame / 2);
-  CatchRetrace(clock, target, counter);
-  EXPECT_EQ(clock.LagTicks, 0u);
 }
 
 }  // namespace

@@ -55,14 +55,13 @@ class DecoderCrashers : public DecoderTest {
   }
 };
 
-TEST_F(DecoderCrashers, EveryReproducerIsDecodedOrRefused) {
-  for (const auto& file : FilesIn(std::filesystem::path(PXAVU_SOURCE_DIR) / "tests/data/pi_crashers")) {
+TEST_F(DecoderCrashers, EveryFileIsDecodedOrRefused) {
+  std::filesystem::path source(PXAVU_SOURCE_DIR);
+  for (const auto& file : FilesIn(source / "tests/data/pi_crashers")) {
     for (std::int16_t result : LoadEveryWay(file.string())) EXPECT_TRUE(CleanResult(result)) << file << ": " << result;
   }
-}
-
-TEST_F(DecoderCrashers, EverySeedDecodes) {
-  std::vector<std::filesystem::path> seeds = FilesIn(std::filesystem::path(PXAVU_SOURCE_DIR) / "fuzz/seeds/pi");
+  // The seeds are whole pictures: each decodes.
+  std::vector<std::filesystem::path> seeds = FilesIn(source / "fuzz/seeds/pi");
   ASSERT_FALSE(seeds.empty());
   for (const auto& file : seeds) {
     PiHeader header;

@@ -18,40 +18,57 @@ std::vector<std::uint8_t> Zeros(std::size_t count) { return std::vector<std::uin
 // A 20 x 1 RGB line of `colours` different colours.
 PngImage ManyColours(int colours) {
   PngImage image{20, 1, PNG_COLOR_TYPE_RGB, 8, {}, {}};
-  for (int i = 0; i < 20; ++i) image.Samples.insert(image.Samples.end(), {static_cast<std::uint8_t>(i % colours * 9), 1, 2});
+  for (int i = 0; i < 20; ++i) {
+    image.Samples.insert(image.Samples.end(), {static_cast<std::uint8_t>(i % colours * 9), 1, 2});
+  }
   return image;
 }
+
+using Maker = std::function<void(PitoolTest&)>;  // writes the input file
+
+Maker Png(PngImage image) {
+  return [image](PitoolTest& t) { ASSERT_TRUE(WritePngImage(t.PathOf("in.png"), image)); };
+}
+Maker Bytes(std::string name, std::vector<std::uint8_t> content) {
+  return [name, content](PitoolTest& t) { t.WriteFile(t.PathOf(name), content); };
+}
+const Maker Nothing = [](PitoolTest&) {};
+
+const std::vector<std::string> Encode = {"encode", "in.png", "out.pi"};
+const std::vector<std::string> Decode = {"decode", "in.pi", "out.png"};
 
 TEST_F(PitoolRefusal, BadInput) {
   struct Case {
     const char* What;
-    std::function<void(PitoolTest&)> Make;  // writes the input files
+    Maker Make;
     std::vector<std::string> Args;
     std::string Message;  // the whole first part of the line
     std::string Output;   // the file that must not be left behind
   };
-  auto png = [](PngImage image) { return [image](PitoolTest& t) { ASSERT_TRUE(WritePngImage(t.PathOf("in.png"), image)); }; };
-  auto bytes = [](std::string name, std::vector<std::uint8_t> content) {
-    return [name, content](PitoolTest& t) { t.WriteFile(t.PathOf(name), content); };
-  };
-  const std::vector<std::uint8_t> planes8 = {'P', 'i', 0x1A, 0x00, 0x00, 0x00, 0x00, 0x08, 'P', 'C', '9', '8',
-                                             0x00, 0x00, 0x00, 0x10, 0x00, 0x01};
+  const std::vector<std::uint8_t> planes8 = {'P', 'i', 0x1A, 0x00, 0x00, 0x00, 0x00, 0x08, 'P',
+                                             'C', '9', '8',  0x00, 0x00, 0x00, 0x10, 0x00, 0x01};
+  const std::string noPng = "pitool: in.png: ", noPi = "pitool: in.pi: ";
   const Case cases[] = {
-      {"odd width", png(IndexedImage(9, 2, Zeros(18), 2)), {"encode", "in.png", "out.pi"}, "pitool: in.png: its width 9 is odd", "out.pi"},
-      {"too narrow", png(IndexedImage(6, 2, Zeros(12), 2)), {"encode", "in.png", "out.pi"}, "pitool: in.png: its width 6 is outside 8..1280", "out.pi"},
-      {"too wide", png(IndexedImage(1282, 1, Zeros(1282), 2)), {"encode", "in.png", "out.pi"}, "pitool: in.png: its width 1282 is outside", "out.pi"},
-      {"17 colours", png(ManyColours(17)), {"encode", "in.png", "out.pi"}, "pitool: in.png: it has more than 16 colours", "out.pi"},
-      {"palette entry 16 used", png(IndexedImage(8, 1, {0, 1, 16, 3, 0, 0, 0, 0}, 17)), {"encode", "in.png", "out.pi"},
-       "pitool: in.png: it uses palette entry 16", "out.pi"},
-      {"not a PNG", bytes("in.png", {'h', 'e', 'l', 'l', 'o', '\n'}), {"encode", "in.png", "out.pi"}, "pitool: in.png: not a PNG file\n", "out.pi"},
-      {"missing PNG", [](PitoolTest&) {}, {"encode", "in.png", "out.pi"}, "pitool: in.png: cannot open: No such file", "out.pi"},
-      {"missing output folder", png(ManyColours(3)), {"encode", "in.png", "none/out.pi"}, "pitool: none/out.pi: cannot write: path not found", "none"},
-      {"missing Pi file", [](PitoolTest&) {}, {"decode", "in.pi", "out.png"}, "pitool: in.pi: file not found", "out.png"},
-      {"not a Pi file", bytes("in.pi", {'P', 'I', 0x1A, 0}), {"decode", "in.pi", "out.png"}, "pitool: in.pi: not a Pi file", "out.png"},
-      {"eight planes", bytes("in.pi", planes8), {"decode", "in.pi", "out.png"}, "pitool: in.pi: not a sixteen-colour picture", "out.png"},
-      {"PNG folder missing", bytes("in.pi", planes8), {"decode", "in.pi", "none/out.png"}, "pitool: none/out.png: cannot create", "none"},
-      {"info of a missing file", [](PitoolTest&) {}, {"info", "in.pi"}, "pitool: in.pi: file not found", ""},
-      {"info of a PNG", png(ManyColours(2)), {"info", "in.png"}, "pitool: in.png: not a Pi file", ""},
+      {"odd width", Png(IndexedImage(9, 2, Zeros(18), 2)), Encode, noPng + "its width 9 is odd", "out.pi"},
+      {"too narrow", Png(IndexedImage(6, 2, Zeros(12), 2)), Encode, noPng + "its width 6 is outside 8..1280",
+       "out.pi"},
+      {"too wide", Png(IndexedImage(1282, 1, Zeros(1282), 2)), Encode, noPng + "its width 1282 is outside",
+       "out.pi"},
+      {"17 colours", Png(ManyColours(17)), Encode, noPng + "it has more than 16 colours", "out.pi"},
+      {"palette entry 16 used", Png(IndexedImage(8, 1, {0, 1, 16, 3, 0, 0, 0, 0}, 17)), Encode,
+       noPng + "it uses palette entry 16", "out.pi"},
+      {"not a PNG", Bytes("in.png", {'h', 'e', 'l', 'l', 'o', '\n'}), Encode, noPng + "not a PNG file\n",
+       "out.pi"},
+      {"missing PNG", Nothing, Encode, noPng + "cannot open: No such file", "out.pi"},
+      {"missing output folder", Png(ManyColours(3)), {"encode", "in.png", "none/out.pi"},
+       "pitool: none/out.pi: cannot write: path not found", "none"},
+      {"missing Pi file", Nothing, Decode, noPi + "file not found", "out.png"},
+      {"not a Pi file", Bytes("in.pi", {'P', 'I', 0x1A, 0}), Decode, noPi + "not a Pi file", "out.png"},
+      {"eight planes", Bytes("in.pi", planes8), Decode, noPi + "not a sixteen-colour picture", "out.png"},
+      {"PNG folder missing", Bytes("in.pi", planes8), {"decode", "in.pi", "none/out.png"},
+       "pitool: none/out.png: cannot create", "none"},
+      {"info of a missing file", Nothing, {"info", "in.pi"}, noPi + "file not found", ""},
+      {"info of a PNG", Png(ManyColours(2)), {"info", "in.png"}, noPng + "not a Pi file", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.What);
@@ -103,7 +120,9 @@ TEST_F(PitoolRefusal, WrongUsage) {
 TEST_F(PitoolRefusal, HelpAndVersion) {
   ToolRun help = Run({"--help"});
   EXPECT_EQ(help.ExitCode, 0);
-  for (const char* synopsis : {"decode IN.pi OUT.png", "encode IN.png OUT.pi [--comment TEXT] [--default-palette] [--aspect] [--position X,Y]", "info IN.pi"}) {
+  for (const char* synopsis :
+       {"decode IN.pi OUT.png", "info IN.pi",
+        "encode IN.png OUT.pi [--comment TEXT] [--default-palette] [--aspect] [--position X,Y]"}) {
     EXPECT_NE(help.Stdout.find(synopsis), std::string::npos) << synopsis;
   }
   ToolRun version = Run({"--version"});

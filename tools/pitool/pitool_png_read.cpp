@@ -32,12 +32,14 @@ void IgnoreWarning(png_structp, png_const_charp) {}
 // The size the Pi format and the encoder can take, checked before any pixel
 // is read.
 bool SizeFits(PngReader& r) {
-  if (r.Width % 2 != 0)
-    r.Reason = "its width " + std::to_string(r.Width) + " is odd; the encoder needs an even width";
-  else if (r.Width < PiMinWidth || r.Width > PiMaxWidth)
-    r.Reason = "its width " + std::to_string(r.Width) + " is outside 8..1280";
-  else if (r.Height > MaxHeight)
+  std::string width = std::to_string(r.Width);
+  if (r.Width % 2 != 0) {
+    r.Reason = "its width " + width + " is odd; the encoder needs an even width";
+  } else if (r.Width < PiMinWidth || r.Width > PiMaxWidth) {
+    r.Reason = "its width " + width + " is outside 8..1280";
+  } else if (r.Height > MaxHeight) {
     r.Reason = "its height " + std::to_string(r.Height) + " is above 65535";
+  }
   return r.Reason.empty();
 }
 
