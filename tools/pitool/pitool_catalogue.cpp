@@ -80,6 +80,21 @@ bool WriteDefaults(const CatalogueOptions& options, const FolderScan& scan) {
   return true;
 }
 
+// The cached menu pages of an earlier list file of that name would show the
+// old pages: removes those the viewer made (comment "PXA INDEX").
+void RemoveCachedPages(const std::string& list) {
+  static constexpr std::string_view IndexStart("PiPXA INDEX\x1a", 12);
+  for (char digit = '0'; digit <= '9'; ++digit) {
+    std::string page = list + digit + ".pi";
+    std::ifstream in(page, std::ios::binary);
+    char bytes[12] = {};
+    in.read(bytes, sizeof bytes);
+    if (in.gcount() != 12 || std::string_view(bytes, 12) != IndexStart) continue;
+    in.close();
+    if (std::remove(page.c_str()) == 0) std::cout << page << ": cached menu page removed\n";
+  }
+}
+
 }  // namespace
 
 int RunCatalogue(const std::vector<std::string>& args) {
@@ -101,6 +116,7 @@ int RunCatalogue(const std::vector<std::string>& args) {
     std::cerr << "pitool: " << scan.LeftOver << " pictures past the 80th left out\n";
   if (!WriteDefaults(options, scan)) return ExitBadInput;
   if (!WriteWhole(options.Output, ListFileBytes(scan))) return Refuse(options.Output, "cannot write");
+  RemoveCachedPages(options.Output);
   std::cout << options.Output << ": " << scan.Items.size() << " pictures\n"
             << "show them with: cd " << options.Folder << " && pxavu "
             << std::filesystem::path(options.Output).filename().string() << "\n";
