@@ -35,6 +35,9 @@ class PosixHost : public Host {
   // Fault injection: the n-th file write from now on fails (0: none); with
   // shortWrite it writes half its bytes and reports no error.
   void FailWrite(long n, bool shortWrite);
+  // Tools on host files take names exactly as written: no case-insensitive
+  // match, so that a new file never replaces one that differs only in case.
+  void UseExactNames(bool exact) { exactNames_ = exact; }
   // Replaces the environment (tests); by default it is the process's, in 932.
   void SetEnvironment(std::vector<std::string> environment);
 
@@ -45,7 +48,8 @@ class PosixHost : public Host {
  private:
   std::map<char, std::string> drives_;
   std::vector<std::string> environment_;
-  bool environmentSet_ = false;  // SetEnvironment was called
+  bool environmentSet_ = false;
+  bool exactNames_ = false;  // SetEnvironment was called
   long writesUntilFailure_ = 0;
   bool shortWrite_ = false;
 };

@@ -90,7 +90,7 @@ std::string PosixHost::HostPath(std::string_view dosPath) const {
 
   std::string asWritten = base;
   for (const std::string& component : components) asWritten = JoinPath(asWritten, component);
-  if (Exists(asWritten)) return asWritten;
+  if (exactNames_ || Exists(asWritten)) return asWritten;
 
   std::string resolved = base;
   for (const std::string& component : components) {

@@ -1,21 +1,29 @@
 // The window host's side of input and time: desktop events into the machine
 // state, and sleeping while the program only polls.
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
 #include "host/sdl_key_map.h"
 #include "host/sdl_window.h"
 
-std::uint64_t SdlHost::Now() {
-  std::uint64_t real = ClockTicks(clock_, SDL_GetPerformanceCounter());
-  std::uint64_t seen = ObservableTick(lastSeen_, real);
-  clock_.LagTicks += real - seen;
-  lastSeen_ = seen;
-  return seen;
-}
+std::uint64_t SdlHost::Now() { return now_; }
 
 void SdlHost::Poll(PollKind) {
-  if (window_ == nullptr || quitting_) return;
+  if (window_ != nullptr && !quitting_) ServeWindow();
+  AdvanceClock();
+}
+
+// Time moves on at each poll, so that all the machine reads after one poll
+// agree; it never passes more than one change of the retrace bit at a time.
+void SdlHost::AdvanceClock() {
+  std::uint64_t real = ClockTicks(clock_, SDL_GetPerformanceCounter());
+  std::uint64_t seen = ObservableTick(now_, real);
+  clock_.LagTicks += real - seen;
+  now_ = seen;
+}
+
+void SdlHost::ServeWindow() {
   menuReached_ = menuReached_ || Machine().PointerShown;
   std::uint64_t counter = SDL_GetPerformanceCounter();
   if (framePending_ && !InRetrace(ClockTicks(clock_, counter))) {
@@ -43,13 +51,13 @@ void SdlHost::Close() {
 
 // Handles the queued events in order. A release that comes too soon after its
 // press stays queued, with everything behind it, until the press has been
-// held long enough for the program's polling to see it.
+// held for two frames of machine time, long enough for any polling loop.
 void SdlHost::PumpEvents(std::uint64_t counter) {
   SDL_PumpEvents();
   SDL_Event event;
   while (!quitting_ && SDL_PeepEvents(&event, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) {
     std::uint64_t release = ReleaseTime(event);
-    if (release > counter) {
+    if (release > ClockTicks(clock_, counter)) {
       waitUntil_ = release;
       return;
     }
@@ -62,12 +70,12 @@ void SdlHost::PumpEvents(std::uint64_t counter) {
 std::uint64_t SdlHost::ReleaseTime(const SDL_Event& event) const {
   if (event.type == SDL_MOUSEBUTTONUP) {
     std::uint8_t bit = ButtonBit(event.button.button);
-    if (bit != 0) return pressedAt_[bit >> 1] + holdCounts_;
+    if (bit != 0) return pressedAt_[bit >> 1] + HoldTicks;
   }
   if (event.type == SDL_KEYUP) {
     KeyBinding binding = FindKeyBinding(event.key.keysym.sym, event.key.keysym.mod);
     if (binding.Target == KeyTarget::Matrix && keyDown_[binding.Value]) {
-      return keyPressedAt_[binding.Value] + holdCounts_;
+      return keyPressedAt_[binding.Value] + HoldTicks;
     }
   }
   return 0;
@@ -105,7 +113,7 @@ void SdlHost::HandleKey(const SDL_KeyboardEvent& key, bool down) {
   switch (binding.Target) {
     case KeyTarget::Matrix:
       keyDown_[binding.Value] = down;
-      if (down) keyPressedAt_[binding.Value] = SDL_GetPerformanceCounter();
+      if (down) keyPressedAt_[binding.Value] = ClockTicks(clock_, SDL_GetPerformanceCounter());
       MachineSetKey(binding.Value, down);
       break;
     case KeyTarget::Code:
@@ -128,7 +136,7 @@ void SdlHost::HandleButton(const SDL_MouseButtonEvent& button, bool down) {
   if (bit == 0) return;
   if (down) {
     buttons_ |= bit;
-    pressedAt_[bit >> 1] = SDL_GetPerformanceCounter();
+    pressedAt_[bit >> 1] = ClockTicks(clock_, SDL_GetPerformanceCounter());
   } else {
     buttons_ &= static_cast<std::uint8_t>(~bit);
   }
@@ -182,8 +190,8 @@ void SdlHost::ReleaseEverything() {
 void SdlHost::SleepUntilChange(std::uint64_t counter) {
   std::uint64_t target = NextRetraceChange(ClockTicks(clock_, counter)) + WakeMarginTicks;
   std::uint64_t wakeAt = ClockCounter(clock_, target);
-  if (waitUntil_ > counter && waitUntil_ < wakeAt) wakeAt = waitUntil_;
-  bool queueHeld = waitUntil_ > counter;  // the queue is not empty: waiting on it returns at once
+  bool queueHeld = waitUntil_ > ClockTicks(clock_, counter);  // waiting on the queue returns at once
+  if (queueHeld) wakeAt = std::min(wakeAt, ClockCounter(clock_, waitUntil_));
   std::uint64_t milliseconds = (wakeAt - counter) * 1000 / clock_.Frequency;
   if (!queueHeld && milliseconds >= 2 &&
       SDL_WaitEventTimeout(nullptr, static_cast<int>(milliseconds - 1)) == 1) {

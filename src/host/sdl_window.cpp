@@ -19,7 +19,6 @@ SdlHost::SdlHost(const HostOptions& options)
   clock_.Frequency = SDL_GetPerformanceFrequency();
   clock_.Start = SDL_GetPerformanceCounter();
   frameCounts_ = CountsFromTicks(TicksPerFrame, clock_.Frequency);
-  holdCounts_ = 2 * frameCounts_;
   for (const auto& [letter, directory] : options.Drives) MapDrive(letter, directory);
   FailWrite(options.FailWrite, options.ShortWrite);
 }
@@ -66,18 +65,13 @@ bool SdlHost::OpenWindow(const std::string& listName, std::string& error) {
 }
 
 // The frame is drawn once the retrace has ended, at the program's next poll:
-// drawing takes longer than the retrace lasts, and the program must see the
-// retrace to make its palette changes then; they appear in the frame at once.
-// A frame still waiting when the next retrace begins is drawn at once, and
-// the clock stands still meanwhile, so the program does not miss that retrace.
+// the program makes its palette changes during the retrace, and they belong
+// in this frame. A frame still waiting when the next retrace begins is drawn
+// at once.
 void SdlHost::FrameReady(std::uint64_t) {
   if (window_ == nullptr) return;
-  std::uint64_t counter = SDL_GetPerformanceCounter();
-  bool inRetrace = InRetrace(ClockTicks(clock_, counter));
-  if (framePending_ || !inRetrace) {
-    ShowFrame();
-    if (inRetrace) clock_.LagTicks += TicksFromCounts(SDL_GetPerformanceCounter() - counter, clock_.Frequency);
-  }
+  bool inRetrace = InRetrace(ClockTicks(clock_, SDL_GetPerformanceCounter()));
+  if (framePending_ || !inRetrace) ShowFrame();
   framePending_ = inRetrace;
 }
 

@@ -15,6 +15,9 @@
 #include "machine/console.h"
 #include "machine/machine.h"
 
+// The shortest time a press is held in the machine state.
+inline constexpr std::uint64_t HoldTicks = 2 * TicksPerFrame;
+
 class SdlHost : public PosixHost {
  public:
   explicit SdlHost(const HostOptions& options);
@@ -46,7 +49,9 @@ class SdlHost : public PosixHost {
     int PointerX, PointerY;
   };
 
-  // Events and input (sdl_input.cpp).
+  // Events, input and time (sdl_input.cpp).
+  void AdvanceClock();
+  void ServeWindow();
   void PumpEvents(std::uint64_t counter);
   void HandleEvent(const SDL_Event& event);
   void HandleKey(const SDL_KeyboardEvent& key, bool down);
@@ -80,16 +85,15 @@ class SdlHost : public PosixHost {
   std::uint64_t titleResetAt_ = 0;    // counter value; 0 when the title is plain
 
   RealClock clock_;
-  std::uint64_t lastSeen_ = 0;        // the machine time last reported
+  std::uint64_t now_ = 0;             // the machine time as of the last poll
   std::uint64_t nextPump_ = 0;        // counter value of the next event check
   std::uint64_t lastInput_ = 0;       // counter value of the last event handled
-  std::uint64_t waitUntil_ = 0;       // counter value before which a release must wait
-  std::uint64_t pressedAt_[2] = {};   // counter values of the last button presses
+  std::uint64_t waitUntil_ = 0;       // machine time before which a held-back release waits
+  std::uint64_t pressedAt_[2] = {};   // machine times of the last button presses
   std::uint64_t keyPressedAt_[128] = {};
   bool keyDown_[128] = {};
   std::uint8_t buttons_ = 0;
   int deliveredX_ = -1, deliveredY_ = -1;  // pointer position last given to the machine
-  std::uint64_t holdCounts_ = 0;     // shortest time a press is held
   std::uint64_t frameCounts_ = 0;    // one frame in counter units
   void (*closeHandler_)(bool menuRunning) = nullptr;
   bool menuReached_ = false;

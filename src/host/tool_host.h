@@ -10,6 +10,7 @@
 
 class ToolHost : public PosixHost {
  public:
+  ToolHost() { UseExactNames(true); }
   void Poll(PollKind) override { clock_ += 256; }
   std::uint64_t Now() override { return clock_; }
   void FrameReady(std::uint64_t) override {}
