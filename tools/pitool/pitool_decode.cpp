@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "pi/pi_decoder.h"
+#include "pitool_batch.h"
 #include "pitool_png.h"
 #include "pitool_session.h"
 
@@ -54,10 +55,17 @@ int ConvertPiToPng(const std::string& in, const std::string& out) {
 
 }  // namespace
 
-int RunDecode(const std::vector<std::string>& args) {
-  if (args.size() != 2) return UsageError("decode takes IN.pi OUT.png");
+int RunDecode(const std::vector<std::string>& arguments) {
+  std::vector<std::string> args = arguments;
+  std::string outdir, problem;
+  if (!TakeOutdir(args, outdir, problem)) return UsageError(problem);
   for (const std::string& arg : args) {
     if (arg.starts_with("--")) return UsageError("decode has no option '" + arg + "'");
   }
+  if (!outdir.empty()) {
+    if (args.empty()) return UsageError("decode --outdir DIR takes one or more IN.pi");
+    return ConvertEach(args, outdir, ".png", ConvertPiToPng);
+  }
+  if (args.size() != 2) return UsageError("decode takes IN.pi OUT.png (or IN.pi... --outdir DIR)");
   return ConvertPiToPng(args[0], args[1]);
 }

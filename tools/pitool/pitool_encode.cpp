@@ -5,6 +5,7 @@
 #include "machine/sjis.h"
 #include "pi/pi_encoder.h"
 #include "pi/pi_format.h"
+#include "pitool_batch.h"
 #include "pitool_png.h"
 #include "pitool_session.h"
 
@@ -52,8 +53,8 @@ std::string TakeComment(const std::string& utf8, EncodeSettings& settings) {
 
 // The arguments; an empty string when they are all understood, else the
 // usage message.
-std::string ParseArguments(const std::vector<std::string>& args, EncodeSettings& settings) {
-  std::vector<std::string> files;
+std::string ParseArguments(const std::vector<std::string>& args, EncodeSettings& settings,
+                           std::vector<std::string>& files) {
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     bool hasValue = i + 1 < args.size();
@@ -75,9 +76,6 @@ std::string ParseArguments(const std::vector<std::string>& args, EncodeSettings&
       files.push_back(arg);
     }
   }
-  if (files.size() != 2) return "encode takes IN.png OUT.pi";
-  settings.In = files[0];
-  settings.Out = files[1];
   return {};
 }
 
@@ -100,8 +98,23 @@ int ConvertPngToPi(const EncodeSettings& settings) {
 
 }  // namespace
 
-int RunEncode(const std::vector<std::string>& args) {
+int RunEncode(const std::vector<std::string>& arguments) {
+  std::vector<std::string> args = arguments, files;
+  std::string outdir, problem;
+  if (!TakeOutdir(args, outdir, problem)) return UsageError(problem);
   EncodeSettings settings;
-  if (std::string problem = ParseArguments(args, settings); !problem.empty()) return UsageError(problem);
+  if (problem = ParseArguments(args, settings, files); !problem.empty()) return UsageError(problem);
+  if (!outdir.empty()) {
+    if (files.empty()) return UsageError("encode --outdir DIR takes one or more IN.png");
+    return ConvertEach(files, outdir, ".pi", [&](const std::string& in, const std::string& out) {
+      EncodeSettings each = settings;
+      each.In = in;
+      each.Out = out;
+      return ConvertPngToPi(each);
+    });
+  }
+  if (files.size() != 2) return UsageError("encode takes IN.png OUT.pi (or IN.png... --outdir DIR)");
+  settings.In = files[0];
+  settings.Out = files[1];
   return ConvertPngToPi(settings);
 }

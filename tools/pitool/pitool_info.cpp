@@ -22,14 +22,17 @@ std::string Hex(std::uint8_t byte) {
 
 // The four Machine bytes as text when printable, else in hex.
 std::string MachineText(const std::uint8_t machine[4]) {
-  std::string text, hex;
+  std::string text = "\"", hex;
   bool printable = true;
   for (int i = 0; i < 4; ++i) {
     printable = printable && machine[i] >= 0x20 && machine[i] < 0x7F;
     text += static_cast<char>(machine[i]);
-    hex += (i ? " " : "") + Hex(machine[i]) + "h";
+    if (i > 0) hex += ' ';
+    hex += Hex(machine[i]);
+    hex += 'h';
   }
-  return printable ? "\"" + text + "\"" : hex;
+  text += '"';
+  return printable ? text : hex;
 }
 
 std::string ExtensionText(const PiHeader& header) {

@@ -8,9 +8,10 @@
 #include "pitool_session.h"
 
 const PitoolCommand PitoolCommands[] = {
-    {"decode", "decode IN.pi OUT.png", "a Pi picture as an indexed PNG with the picture's palette",
+    {"decode", "decode IN.pi OUT.png | decode IN.pi... --outdir DIR", "a Pi picture as an indexed PNG with the picture's palette",
      RunDecode},
-    {"encode", "encode IN.png OUT.pi [--comment TEXT] [--default-palette] [--aspect] [--position X,Y]",
+    {"encode", "encode IN.png OUT.pi [--comment TEXT] [--default-palette] [--aspect] [--position X,Y]"
+     " | encode IN.png... --outdir DIR [options]",
      "a PNG of at most 16 colours as a Pi picture", RunEncode},
     {"info", "info IN.pi", "the fields of a Pi picture's header", RunInfo},
     {"thumbnail", "thumbnail IN.pi OUT.png SIZE", "the picture scaled to fit SIZE x SIZE, as an RGB PNG",
