@@ -1,7 +1,9 @@
 // libFuzzer target: arbitrary bytes as a PNG through `pitool encode` (its
-// PNG reader and the encoder), with the options the last byte picks. A
-// picture it converts must come back through `pitool decode` with the same
-// size, indices and palette; one it refuses must leave no file behind.
+// PNG reader and the encoder), with the options the last byte picks. The
+// chunks' checksums are set right first, so that changed bytes reach the
+// reader instead of its checksum test. A picture it converts must come back
+// through `pitool decode` with the same size, indices and palette; one it
+// refuses must leave no file behind.
 #include <unistd.h>
 
 #include <cstdint>
@@ -11,6 +13,8 @@
 #include <iostream>
 #include <string>
 #include <vector>
+
+#include <zlib.h>
 
 #include "pitool_png.h"
 #include "pitool_session.h"
@@ -29,6 +33,20 @@ std::uint32_t BigEndian(const std::uint8_t* bytes) {
 bool TooLarge(const std::uint8_t* data, std::size_t size) {
   if (size < 24 || std::memcmp(data + 12, "IHDR", 4) != 0) return false;
   return static_cast<std::uint64_t>(BigEndian(data + 16)) * BigEndian(data + 20) > MaxPixels;
+}
+
+// The bytes with the checksum of every whole chunk after the signature
+// computed afresh.
+std::vector<std::uint8_t> WithChunkChecksums(const std::uint8_t* data, std::size_t size) {
+  std::vector<std::uint8_t> bytes(data, data + size);
+  for (std::size_t at = 8; at + 12 <= size;) {
+    std::uint32_t length = BigEndian(data + at);
+    if (length > size - at - 12) break;
+    std::uint32_t sum = static_cast<std::uint32_t>(crc32(0, data + at + 4, length + 4));
+    for (int i = 0; i < 4; ++i) bytes[at + 8 + length + i] = static_cast<std::uint8_t>(sum >> (24 - 8 * i));
+    at += 12 + length;
+  }
+  return bytes;
 }
 
 std::vector<std::string> EncodeArguments(const std::uint8_t* data, std::size_t size, const std::string& in,
@@ -64,7 +82,8 @@ std::string EncodeCase(const std::uint8_t* data, std::size_t size) {
   static const std::string in = stem + ".png", out = stem + ".pi", back = stem + "-back.png";
   FILE* file = std::fopen(in.c_str(), "wb");
   if (file == nullptr) return "cannot write " + in;
-  if (size > 0) std::fwrite(data, 1, size, file);
+  std::vector<std::uint8_t> bytes = WithChunkChecksums(data, size);
+  if (size > 0) std::fwrite(bytes.data(), 1, size, file);
   std::fclose(file);
   std::vector<std::string> args = EncodeArguments(data, size, in, out);
   std::cerr.setstate(std::ios::failbit);  // pitool's refusals would flood the log

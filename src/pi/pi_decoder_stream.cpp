@@ -155,6 +155,8 @@ bool ReadOpeningPair(Stream& s) {
 
 }  // namespace
 
+// One loop over the codes, with the write position in a register: split
+// into functions it runs measurably slower.
 std::uint16_t PiDecodeStream(CodecWorkArea& area, PiBitReader& in, const PiOutput& output) {
   std::uint32_t width = area.Width;
   Stream s{area, in, output, area.NameOrColourLists, area.PixelBuffer + area.AreaStart,
@@ -167,9 +169,9 @@ std::uint16_t PiDecodeStream(CodecWorkArea& area, PiBitReader& in, const PiOutpu
     if (!PiNeed(in, PiCopyPeek)) return in.Error;
     const PiCopyCodes& code = PiCopyTable[PiPeek(in, PiCopyPeek)];
     if (code.Position == previous) {
+      // A colour run: pairs of colour codes, each followed by a 1 when
+      // another pair follows.
       PiSkip(in, code.PositionLength);
-      // A colour run: pairs of colour codes, each pair followed by a 1 when
-      // another follows.
       do {
         if (!PiNeed(in, PiPairPeek + 1)) return in.Error;
         ReadPair(in, s.Lists, dst[-1], dst);
@@ -190,7 +192,8 @@ std::uint16_t PiDecodeStream(CodecWorkArea& area, PiBitReader& in, const PiOutpu
       PiSkip(in, code.PositionLength);
       if (!ReadLength(in, pairs)) return in.Error;
     }
-    // Split at the area's end; the source moves back with the write position.
+    // A copy, split at the area's end; the source moves back with the write
+    // position.
     std::uint32_t distance = s.Distances[code.Position];
     std::uint64_t pattern = code.Position == PiBack2Or4 ? Back2Or4Pattern(dst) : 0;
     for (;;) {
@@ -206,13 +209,11 @@ std::uint16_t PiDecodeStream(CodecWorkArea& area, PiBitReader& in, const PiOutpu
       }
       dst += 2 * n;
       pairs -= n;
-      if (pairs == 0) {
-        if (dst == s.AreaEnd && TakeArea(s)) return 0;
-        if (dst == s.AreaEnd) dst = s.AreaStart;
-        break;
+      if (dst == s.AreaEnd) {
+        if (TakeArea(s)) return 0;
+        dst = s.AreaStart;
       }
-      if (TakeArea(s)) return 0;
-      dst = s.AreaStart;
+      if (pairs == 0) break;
       pattern = RotatePattern(pattern, 2 * n);
     }
   }

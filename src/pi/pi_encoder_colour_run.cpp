@@ -20,9 +20,11 @@ bool AnyFirstMatch(const EncoderRun& run, std::uint32_t at) {
   const std::uint8_t* here = run.Window + at;
   std::uint16_t pair = PairAt(here);
   std::uint32_t back0 = here[-2] == here[-1] ? 2 : 4;
-  return (pair == PairAt(here - back0)) | (pair == PairAt(here - run.Distance[1])) |
-         (pair == PairAt(here - run.Distance[2])) | (pair == PairAt(here - run.Distance[3])) |
-         (pair == PairAt(here - run.Distance[4]));
+  // All five compared, without a branch between them.
+  int matches = (pair == PairAt(here - back0)) + (pair == PairAt(here - run.Distance[1])) +
+                (pair == PairAt(here - run.Distance[2])) + (pair == PairAt(here - run.Distance[3])) +
+                (pair == PairAt(here - run.Distance[4]));
+  return matches != 0;
 }
 
 // The colour code of colour after previous; the list is updated.

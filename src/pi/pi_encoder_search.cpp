@@ -25,7 +25,7 @@ int LowestPosition(unsigned mask) { return std::countr_zero(mask); }
 // The pairs from `from` on that equal the pair `distance` pixels back, up to
 // the first that differs or `end`. Eight pixels are compared at a time, also
 // past `end` (PixelWindow is followed by OutputBuffer), and the count is cut
-// there; a short match, the common case, costs no branch on its length.
+// there; a short match, the common case, takes a single pass.
 [[gnu::always_inline]] inline std::uint32_t MatchPairs(const std::uint8_t* window, std::uint32_t from,
                                                        std::uint32_t end, std::uint32_t distance) {
   const std::uint8_t* here = window + from;

@@ -231,6 +231,28 @@ TEST_F(WindowHost, ClosingRunsTheCloseHandlerOnce) {
   }
 }
 
+// A fade as the program makes one: a palette change in every retrace. The
+// window draws every frame, yet the program sees each retrace begin, one
+// after another, and never misses one.
+TEST_F(WindowHost, ProgramWaitingForRetracesSeesEveryOne) {
+  Open(2);
+  auto waitForRetrace = [] {
+    while (ReadRetraceStatus() & 1) {
+    }
+    while (!(ReadRetraceStatus() & 1)) {
+    }
+  };
+  waitForRetrace();
+  for (int step = 0; step < 40; ++step) {
+    std::uint64_t before = Machine().RetracesBegun;
+    std::uint8_t level = static_cast<std::uint8_t>(step * 6);
+    const std::uint8_t grey[8] = {6, 0, 0, 0, 0, level, level, level};
+    GraphicsSetPaletteEntry(grey);
+    waitForRetrace();
+    ASSERT_EQ(Machine().RetracesBegun, before + 1) << "step " << step;
+  }
+}
+
 // A page of colour 1 with one pixel of colour 2 at (100, 50), the pointer
 // at (300, 200).
 void DrawScene() {

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "machine/machine.h"
+
 namespace faulttest {
 
 namespace {
@@ -17,7 +19,12 @@ int SampleY(int cell) { return (cell / 5 + 1) * 80 + 40; }
 }  // namespace
 
 std::string FaultTest::PictureBytes(const menutest::TestPicture& picture) {
+  // A finished ProgramRun detaches the machine from every host; the encoder
+  // writes through the fixture's.
+  Host* previous = Machine().TheHost;
+  Machine().TheHost = &TheHost;
   EXPECT_EQ(menutest::SavePicture("scratch.pi", picture), 0);
+  Machine().TheHost = previous;
   return menutest::ReadHostFile("scratch.pi");
 }
 

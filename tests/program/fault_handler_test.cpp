@@ -1,0 +1,97 @@
+// Handlers that go wrong, run through the shipped command interpreter: one
+// that fails, one whose command does not exist, and one that takes its time.
+// The program waits for each to end and then opens the item as usual. (One
+// that never ends, say a viewer waiting on the terminal, is the user's to
+// end: the program waits for it like for any other.)
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "machine/machine.h"
+#include "present/open_item.h"
+#include "present/picture_show.h"
+#include "present_fixture.h"
+#include "shell/data_area.h"
+#include "shell/input.h"
+
+namespace {
+
+int MenuPattern(int x, int y) { return (x / 8 + y / 5 * 3) & 15; }
+
+class FaultHandlerTest : public PresentTest {
+ protected:
+  void SetUp() override {
+    PresentTest::SetUp();
+    GraphicsPage = 0;
+    SelectDisplayPage(0);
+    SelectDrawPage(0);
+    FillPage(0, MenuPattern);
+    std::memcpy(MenuPalette, MenuTestPalette, 48);
+    SetCurrentPalette(MenuPalette);
+    SetPaletteLevel(31);
+    Host.SetEnvironment({std::string("COMSPEC=") + PXAVU_SOURCE_DIR + "/tools/comspec"});
+  }
+  std::string ReadBack(const std::string& name) {
+    std::ifstream file(Dir + "/" + name);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+  }
+  bool MenuIsBack() {
+    for (int y = 0; y < ScreenHeight; ++y) {
+      for (int x = 0; x < ScreenWidth; ++x) {
+        if (ShownPixel(x, y) != MenuPattern(x, y)) return false;
+      }
+    }
+    return true;
+  }
+};
+
+struct HandlerCase {
+  const char* What;
+  std::string Command;  // the handler's command; "DIR" stands for the test folder
+  const char* Log;      // what it leaves in DIR/log (the file name ends the command line)
+};
+
+TEST_F(FaultHandlerTest, TheProgramWaitsForTheHandlerAndTheItemStillOpens) {
+  const HandlerCase cases[] = {
+      {"a handler that fails", "echo ran>>DIR/log;exit 3", "ran\n"},
+      {"a handler that does not exist", "echo ran>>DIR/log;no-such-cmd 2>&-", "ran\n"},
+      {"a handler that takes its time", "sleep 0.3;echo ran>>DIR/log", "ran item.txt\n"},
+  };
+  MakePicture("item", 640, 400);
+  WriteFile("item.txt", "");
+  for (const HandlerCase& c : cases) {
+    SCOPED_TRACE(c.What);
+    std::remove((Dir + "/log").c_str());
+    std::string command = c.Command;
+    for (std::size_t at; (at = command.find("DIR")) != std::string::npos;) command.replace(at, 3, Dir);
+    ASSERT_LE(command.size(), 50u) << "a title holds 50 bytes";
+    HandlerCount = 1;
+    ItemNames[0].Assign(".txt");
+    ItemTitles[0].Assign(command);
+    std::string logAtFirstFade = "(no fade)";
+    bool fadeSeen = false;
+    Host.OnPortRead = [&] {
+      if (!std::exchange(fadeSeen, true)) logAtFirstFade = ReadBack("log");
+    };
+    bool pictureShown = false;
+    std::uint64_t start = Host.Frame();
+    Host.At(start + 68, [&] { pictureShown = ViewShows(0, 0, 640, 400); });
+    Host.At(start + 70, HoldKey(KeySpace));
+    Host.At(start + 72, ReleaseKey(KeySpace));
+
+    OpenItem("item");
+
+    ASSERT_EQ(Host.Executed.size(), 1u);
+    EXPECT_EQ(Host.Executed[0].second, "/C " + command + " item.txt");
+    Host.Executed.clear();
+    EXPECT_EQ(logAtFirstFade, c.Log) << "the picture came up before the handler ended";
+    EXPECT_TRUE(pictureShown);
+    EXPECT_TRUE(MenuIsBack());
+    EXPECT_EQ(HardwarePalette(), Scaled(MenuTestPalette, 31));
+    Host.OnPortRead = nullptr;
+  }
+}
+
+}  // namespace
