@@ -24,16 +24,18 @@ void SetPixel(std::uint8_t* rgb, int x, int y, const std::uint8_t colour[3]) {
   pixel[2] = colour[2];
 }
 
-// The colour indices of one line of a page, left to right.
+// The colour indices of one line of a page, left to right, eight pixels
+// (one byte of each plane) at a time.
 void PageLine(const GraphicsPageMemory& page, int line, std::uint8_t colours[ScreenWidth]) {
   int start = line * BytesPerLine;
-  for (int x = 0; x < ScreenWidth; ++x) {
-    int offset = start + x / 8;
-    int bit = 7 - x % 8;
-    int colour = 0;
-    for (int plane = 0; plane < PlaneCount; ++plane)
-      colour |= ((page.Planes[plane][offset] >> bit) & 1) << plane;
-    colours[x] = static_cast<std::uint8_t>(colour);
+  for (int byte = 0; byte < BytesPerLine; ++byte) {
+    unsigned planes[PlaneCount];
+    for (int plane = 0; plane < PlaneCount; ++plane) planes[plane] = page.Planes[plane][start + byte];
+    for (int bit = 0; bit < 8; ++bit) {
+      int shift = 7 - bit;
+      colours[byte * 8 + bit] = static_cast<std::uint8_t>(((planes[0] >> shift) & 1) | (((planes[1] >> shift) & 1) << 1) |
+                                                          (((planes[2] >> shift) & 1) << 2) | (((planes[3] >> shift) & 1) << 3));
+    }
   }
 }
 
@@ -43,8 +45,13 @@ void DrawGraphics(std::uint8_t* rgb) {
   std::uint8_t colours[ScreenWidth];
   for (int y = 0; y < ScreenHeight; ++y) {
     PageLine(page, (y + page.ViewLines) % ScreenHeight, colours);
-    for (int x = 0; x < ScreenWidth; ++x)
-      SetPixel(rgb, x, y, m.Palette[colours[(x + page.ViewPixels) % ScreenWidth]]);
+    std::uint8_t* pixel = rgb + static_cast<std::size_t>(y) * ScreenWidth * 3;
+    for (int x = 0; x < ScreenWidth; ++x, pixel += 3) {
+      const std::uint8_t* colour = m.Palette[colours[(x + page.ViewPixels) % ScreenWidth]];
+      pixel[0] = colour[0];
+      pixel[1] = colour[1];
+      pixel[2] = colour[2];
+    }
   }
 }
 

@@ -54,7 +54,7 @@ void Select(Writer& w) {
   } else {
     w.Tap("press", EndKeys[w.Below(2)]);
   }
-  w.Wait(w.Between(5, 200));
+  w.Wait(w.Between(5, 120));
 }
 
 void HoldKey(Writer& w, const char* key, int low, int high) {
@@ -94,12 +94,12 @@ void Action(Writer& w) {
     w.Wait(w.Between(10, 150));
   } else if (roll < 83) {
     w.Line(w.Below(2) == 0 ? "type pf3" : "type 0x4E");  // the slideshow
-    w.Wait(w.Between(100, 2500));
+    w.Wait(w.Between(100, 800));
   } else if (roll < 86) {
     w.Line(w.Below(2) == 0 ? "type pf4" : "type 0x4B");  // help
     w.Wait(w.Between(10, 100));
   } else if (roll < 97) {
-    w.Wait(w.Between(1, 300));
+    w.Wait(w.Between(1, 120));
   } else if (roll < 99) {  // held long enough to stop a slideshow
     w.MoveSafely();
     HoldKey(w, EndKeys[w.Below(2)], 30, 80);
