@@ -52,8 +52,10 @@ def doc_seeds():
 
 def console_seeds():
     texts = {
-        "goto.txt": ESC + b"[5;10Hhere" + ESC + b"[1;1H" + ESC + b"[25;80Hcorner" + ESC + b"[;H" + ESC + b"[99999;99999H",
-        "clear_colour.txt": b"text" + ESC + b"[2J" + ESC + b"[30mblack" + ESC + b"[m" + ESC + b"[37;31;0;35m" + ESC + b"[1J",
+        "goto.txt": ESC + b"[5;10Hhere" + ESC + b"[1;1H" + ESC + b"[25;80Hcorner" + ESC + b"[;H" +
+                    ESC + b"[99999;99999H",
+        "clear_colour.txt": b"text" + ESC + b"[2J" + ESC + b"[30mblack" + ESC + b"[m" +
+                            ESC + b"[37;31;0;35m" + ESC + b"[1J",
         "scroll.txt": b"".join(b"row %d\r\n" % i for i in range(30)) + ESC + b"[1;1H" + (ESC + b"E") * 3,
         "layer.txt": b"before" + ESC + b"[1vinside" + ESC + b"[0vafter" + ESC + b"[1v",
         "double_bytes.txt": sjis("全角の文字と半角ｶﾅ") + b"\x81" + b"\x0a" + b"\x82\x9f" + b"x" * 79 + sjis("漢"),
@@ -123,17 +125,20 @@ def png_seeds():
     yield seed("indexed4_16x8.png", png(16, 8, 3, 4, lambda x, y: ((x + y) % 16,), grey16), 0)
     yield seed("indexed1_8x4.png", png(8, 4, 3, 1, lambda x, y: ((x ^ y) & 1,), [(0, 0, 0), (255, 255, 255)]), 1)
     yield seed("indexed2_10x3.png", png(10, 3, 3, 2, lambda x, y: ((x + 2 * y) % 4,), grey16[:4]), 2)
-    yield seed("indexed8_used_17.png", png(8, 3, 3, 8, lambda x, y: ((x + 8 * y) % 17,), grey16 + [(1, 2, 3)]), 3)
+    yield seed("indexed8_used_17.png",
+               png(8, 3, 3, 8, lambda x, y: ((x + 8 * y) % 17,), grey16 + [(1, 2, 3)]), 3)
     yield seed("indexed8_short_palette.png", png(12, 2, 3, 8, lambda x, y: (x % 3,), grey16[:3]), 0)
     yield seed("indexed_trns.png", png(8, 8, 3, 4, lambda x, y: (x % 5,), grey16[:5], trns=b"\0\x80"), 1)
-    yield seed("indexed_interlaced.png", png(14, 9, 3, 4, lambda x, y: ((x * y) % 16,), grey16, interlace=True), 2)
+    yield seed("indexed_interlaced.png",
+               png(14, 9, 3, 4, lambda x, y: ((x * y) % 16,), grey16, interlace=True), 2)
     yield seed("grey8.png", png(8, 5, 0, 8, lambda x, y: ((x * 32) % 256,)), 3)
     yield seed("grey1.png", png(16, 2, 0, 1, lambda x, y: ((x + y) & 1,)), 0)
     yield seed("grey16_trns.png", png(8, 2, 0, 16, lambda x, y: (x * 4000,), trns=b"\0\0"), 1)
     yield seed("grey_alpha.png", png(8, 3, 4, 8, lambda x, y: (x * 30, 255 - x)), 2)
     yield seed("rgb8.png", png(10, 6, 2, 8, lambda x, y: ((x % 4) * 80, (y % 4) * 80, 0)), 3)
     yield seed("rgb16.png", png(8, 2, 2, 16, lambda x, y: (x * 8000, 0, y * 9000)), 0)
-    yield seed("rgba_interlaced.png", png(9 * 2, 5, 6, 8, lambda x, y: (x * 10, y * 40, 7, 128), interlace=True), 1)
+    yield seed("rgba_interlaced.png",
+               png(18, 5, 6, 8, lambda x, y: (x * 10, y * 40, 7, 128), interlace=True), 1)
     yield seed("rgb_17_colours.png", png(18, 1, 2, 8, lambda x, y: (x * 14, 0, 0)), 2)
     yield seed("odd_width.png", png(9, 2, 3, 4, lambda x, y: (x % 2,), grey16[:2]), 3)
     yield seed("narrow.png", png(6, 2, 3, 4, lambda x, y: (0,), grey16[:1]), 0)

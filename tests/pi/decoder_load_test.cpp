@@ -147,7 +147,9 @@ TEST_F(DecoderLoad, CommentPrintedOnRequest) {
   path = WriteFile("zero.pi", PairPicture(header, 1, 2));
   Host.Stdout.clear();
   EXPECT_EQ(Load(path, 0, 0, 100, LoadPrintComment), 0);
-  EXPECT_EQ(Host.Stdout.substr(0, 1), "x");
+  ASSERT_FALSE(Host.Stdout.empty());
+  EXPECT_EQ(Host.Stdout.front(), 'x');
+  EXPECT_EQ(Host.Stdout.back(), 'y');
   EXPECT_EQ(Load(path), PiNotSixteenColour);
 }
 

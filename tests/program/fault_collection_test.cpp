@@ -31,7 +31,8 @@ std::string Patched(std::string bytes, std::size_t at, std::string_view with) {
 
 TEST_F(FaultCollection, BrokenItemPicturesLeaveTheirCellsAndThePageIsComposedAroundThem) {
   const std::string good = SolidBytes(5);
-  std::string noise = PictureBytes(menutest::MakePicture(640, 400, [](int x, int y) { return (x * 7 + y * 13 + x * y) % 16; }));
+  const std::string noise =
+      PictureBytes(menutest::MakePicture(640, 400, [](int x, int y) { return (x * 7 + y * 13 + x * y) % 16; }));
   const BrokenItem items[] = {
       {"a good picture", 1},
       {"no picture", Refused},
@@ -47,7 +48,8 @@ TEST_F(FaultCollection, BrokenItemPicturesLeaveTheirCellsAndThePageIsComposedAro
   };
   ProgramRun run;
   std::string list = "#\r\n";
-  for (int k = 0; k < static_cast<int>(std::size(items)); ++k) list += "item" + std::string(k < 10 ? "0" : "") + std::to_string(k) + "\r\n";
+  for (int k = 0; k < static_cast<int>(std::size(items)); ++k)
+    list += "item" + std::string(k < 10 ? "0" : "") + std::to_string(k) + "\r\n";
   WriteCollectionFile(run, "cats.lst", list);
   WriteCollectionFile(run, "menu.pi", PictureBytes(menutest::MenuBackground()));
   WriteCollectionFile(run, "item00.pi", SolidBytes(1));
