@@ -107,17 +107,29 @@ void SystemInformation(std::uint8_t block[SystemInfoBlockSize]);
 
 // Screen memory at C000h through the plane register (C000:FF81h). Reads
 // return the read plane of the drawing page; writes go to every enabled plane.
-// Direct access addresses the page's memory, not the scrolled view.
+// Like the block transfers, direct access addresses the page as shown
+// through its view offset, so that pixels, highlights and thumbnails stay
+// where the decoded pictures are after a hardware scroll of that page.
 inline void ScreenSetPlaneRegister(std::uint8_t value) { Machine().PlaneRegister = value; }
+// The byte of the page's memory that screen byte `offset` shows. The view
+// moves in whole bytes horizontally (the scroll steps by 16 pixels).
+inline int ShownByte(const GraphicsPageMemory& page, int offset) {
+  if (page.ViewLines == 0 && page.ViewPixels == 0) return offset;
+  int line = (offset / BytesPerLine + page.ViewLines) % ScreenHeight;
+  int column = (offset % BytesPerLine + page.ViewPixels / 8) % BytesPerLine;
+  return line * BytesPerLine + column;
+}
 inline std::uint8_t ScreenReadByte(std::uint16_t offset) {
   if (offset >= PlaneBytes) return 0;
-  return Machine().Pages[Machine().DrawPage].Planes[(Machine().PlaneRegister >> 6) & 3][offset];
+  const GraphicsPageMemory& page = Machine().Pages[Machine().DrawPage];
+  return page.Planes[(Machine().PlaneRegister >> 6) & 3][ShownByte(page, offset)];
 }
 inline void ScreenWriteByte(std::uint16_t offset, std::uint8_t value) {
   if (offset >= PlaneBytes) return;
   GraphicsPageMemory& page = Machine().Pages[Machine().DrawPage];
+  int at = ShownByte(page, offset);
   for (int plane = 0; plane < PlaneCount; ++plane)
-    if ((Machine().PlaneRegister >> plane) & 1) page.Planes[plane][offset] = value;
+    if ((Machine().PlaneRegister >> plane) & 1) page.Planes[plane][at] = value;
 }
 std::uint16_t ScreenReadWord(std::uint16_t offset);
 void ScreenWriteWord(std::uint16_t offset, std::uint16_t value);

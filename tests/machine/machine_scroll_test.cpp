@@ -1,5 +1,5 @@
 // The hardware scroll: per-page view offsets that accumulate and wrap, block
-// transfers through the view, direct access and the other page unmoved.
+// transfers and direct access through the view, the other page unmoved.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -79,13 +79,21 @@ TEST_F(ScrollTest, BlockTransfersAddressTheScreenAsShown) {
   EXPECT_EQ(BufferColour(memory.data(), 16, 16, 0, 0), 0);
 }
 
-TEST_F(ScrollTest, DirectScreenMemoryIgnoresTheView) {
-  GraphicsScroll(16, 0);
+TEST_F(ScrollTest, DirectScreenMemoryAddressesThePageAsShown) {
+  GraphicsScroll(16, 16);
   ScreenSetPlaneRegister(0x01);
   ScreenWriteByte(0, 0x80);
-  EXPECT_EQ(PagePixel(0, 0, 0), 1);
-  EXPECT_EQ(ShownPixel(0, 384), 1);
-  EXPECT_EQ(ShownPixel(0, 0), 0);
+  EXPECT_EQ(PagePixel(0, 16, 16), 1);
+  EXPECT_EQ(ShownPixel(0, 0), 1);
+  EXPECT_EQ(ScreenReadByte(0), 0x80);
+  // The last byte of the screen is the byte before the view's start, wrapped.
+  ScreenWriteByte(PlaneBytes - 1, 0x01);
+  EXPECT_EQ(ShownPixel(639, 399), 1);
+  EXPECT_EQ(PagePixel(0, 15, 15), 1);
+  // A page whose view never moved is addressed as its memory.
+  GraphicsSelectDrawPage(1);
+  ScreenWriteByte(0, 0x80);
+  EXPECT_EQ(PagePixel(1, 0, 0), 1);
 }
 
 TEST_F(ScrollTest, OnlyTheDisplayedPageMovesAndEachPageKeepsItsOffset) {
