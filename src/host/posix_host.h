@@ -48,8 +48,8 @@ class PosixHost : public Host {
  private:
   std::map<char, std::string> drives_;
   std::vector<std::string> environment_;
-  bool environmentSet_ = false;
-  bool exactNames_ = false;  // SetEnvironment was called
+  bool environmentSet_ = false;  // SetEnvironment was called
+  bool exactNames_ = false;      // names taken exactly as written
   long writesUntilFailure_ = 0;
   bool shortWrite_ = false;
 };

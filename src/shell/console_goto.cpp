@@ -5,7 +5,8 @@
 #include "shell/menu_loop.h"
 
 void ConsoleGoto(int column, int line) {
-  char sequence[24];
+  // Room for two numbers of any int: ESC "[" 11 ";" 11 "H" and the NUL.
+  char sequence[32];
   int length = std::snprintf(sequence, sizeof sequence, "\x1b[%d;%dH", line, column);
   ConsoleWrite(std::string_view(sequence, static_cast<std::size_t>(length)));
 }

@@ -2,7 +2,10 @@
 // pushed into SDL's queue reach the machine as the program reads it, and the
 // window shows the screen scaled, letterboxed and with the pointer arrow.
 #include <stdlib.h>
+#include <unistd.h>
 
+#include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -208,6 +211,28 @@ TEST_F(WindowHost, KeysReachTheMatrixAndTheKeyBuffer) {
   EXPECT_TRUE(ReadUntil([] { return !KeyHeld(0x4D); }));
 }
 
+// F11 and Alt+Enter (either Enter key) switch between window and fullscreen;
+// a second press switches back.
+TEST_F(WindowHost, FullscreenKeysToggleTheWindow) {
+  const struct {
+    SDL_Keycode Key;
+    std::uint16_t Modifiers;
+  } cases[] = {{SDLK_F11, KMOD_NONE}, {SDLK_RETURN, KMOD_LALT}, {SDLK_KP_ENTER, KMOD_RALT}};
+  for (const auto& c : cases) {
+    Open(1);
+    auto fullscreen = [this] { return (SDL_GetWindowFlags(host_->Window()) & SDL_WINDOW_FULLSCREEN) != 0; };
+    ASSERT_FALSE(fullscreen());
+    for (bool expected : {true, false}) {
+      PushKey(c.Key, true, c.Modifiers);
+      PushKey(c.Key, false, c.Modifiers);
+      EXPECT_TRUE(ReadUntil([&] { return fullscreen() == expected; }))
+          << SDL_GetKeyName(c.Key) << " modifiers " << c.Modifiers << " to " << expected;
+    }
+    EXPECT_FALSE(KeyHeld(0x1D)) << "Alt+Enter is not a select key";
+    TearDown();
+  }
+}
+
 TEST_F(WindowHost, ClosingRunsTheCloseHandlerOnce) {
   const struct {
     bool PointerShown;
@@ -306,6 +331,46 @@ TEST_F(WindowHost, WindowShowsTheScreenScaledWithThePointer) {
     EXPECT_TRUE(ReadUntil([&] { return at(300, 200) == 0x0000F0u; })) << "a hidden pointer is not drawn";
     TearDown();
   }
+}
+
+// F12 writes the screen as a 640x400 PNG named with the date and time into
+// the current directory, a second one beside it, and says so in the title.
+TEST_F(WindowHost, ScreenshotKeySavesThePictureAndSaysWhere) {
+  namespace fs = std::filesystem;
+  fs::path folder = fs::temp_directory_path() / ("pxavu-shot-" + std::to_string(getpid()));
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  fs::path previous = fs::current_path();
+  fs::current_path(folder);
+  Open(2);
+  DrawScene();
+  auto shots = [&] {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+    return names;
+  };
+  for (std::size_t count : {1u, 2u}) {
+    PushKey(SDLK_F12, true);
+    PushKey(SDLK_F12, false);
+    EXPECT_TRUE(ReadUntil([&] { return shots().size() == count; })) << count;
+  }
+  std::string title = SDL_GetWindowTitle(host_->Window());
+  fs::current_path(previous);
+  for (const std::string& name : shots()) {
+    EXPECT_TRUE(name.starts_with("pxavu-") && name.ends_with(".png")) << name;
+    // pxavu-YYYYMMDD-HHMMSS.png, the second with "-2" before the extension.
+    EXPECT_TRUE(name.size() == 25 || name.substr(21, 2) == "-2") << name;
+    std::uint8_t header[24] = {};
+    std::FILE* file = std::fopen((folder / name).c_str(), "rb");
+    ASSERT_NE(file, nullptr) << name;
+    EXPECT_EQ(std::fread(header, 1, sizeof header, file), sizeof header);
+    std::fclose(file);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(header) + 1, 3), "PNG") << name;
+    EXPECT_EQ((header[16] << 24 | header[17] << 16 | header[18] << 8 | header[19]), 640) << name;
+    EXPECT_EQ((header[20] << 24 | header[21] << 16 | header[22] << 8 | header[23]), 400) << name;
+    EXPECT_NE(title.find("saved pxavu-"), std::string::npos) << title;
+  }
+  fs::remove_all(folder);
 }
 
 }  // namespace

@@ -83,6 +83,17 @@ TEST_F(EncoderBytes, ScreenAreaIsReadLineByLineFromY) {
                      static_cast<std::int16_t>(c.Y), static_cast<std::uint16_t>(c.Width),
                      static_cast<std::uint16_t>(c.Height), 0, palette.data(), "s"),
               0);
+    // The block read's request of the last line stays in the work area:
+    // PlaneLine's address, 0, x1, y1, x2, y2.
+    const int last = (c.Y + c.Height - 1) % 400;
+    const std::uint16_t words[7] = {326, Segment, 0, static_cast<std::uint16_t>(c.X),
+                                    static_cast<std::uint16_t>(last),
+                                    static_cast<std::uint16_t>(c.X + c.Width - 1),
+                                    static_cast<std::uint16_t>(last)};
+    Bytes request;
+    for (std::uint16_t word : words)
+      request.insert(request.end(), {static_cast<std::uint8_t>(word), static_cast<std::uint8_t>(word >> 8)});
+    EXPECT_EQ(Bytes(Memory.begin() + 312, Memory.begin() + 326), request);
     ASSERT_EQ(Encode(area, PathOf("memory.pi"), static_cast<std::int16_t>(c.X),
                      static_cast<std::int16_t>(c.Y), 0, palette, "s"),
               0);
@@ -210,6 +221,39 @@ TEST_F(EncoderBytes, OutputBufferSizeDoesNotChangeTheFile) {
     std::string path = PathOf("small.pi");
     ASSERT_EQ(PiEncode(path, Segment, paragraphs, 0, 0, 64, 120, 0, PaletteBytes{}.data(), "", source), 0);
     EXPECT_EQ(FileBytes(path), expected);
+  }
+}
+
+// The file is written in OutputBuffer-sized pieces (OutputBuffer ends with
+// the work buffer or with its first 64 KB) and one shorter last piece.
+TEST_F(EncoderBytes, WritesFillOutputBuffer) {
+  struct Case {
+    std::uint16_t Paragraphs;
+    int Width, Height;
+  };
+  const Case cases[] = {{200, 64, 400}, {1000, 640, 400}, {4096, 640, 400}, {40000, 640, 400}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.Paragraphs << " paragraphs, " << c.Width << "x" << c.Height);
+    const Picture area = NoisePicture(c.Width, c.Height, 12);
+    PiLineSource source{[](std::uint16_t line, std::uint8_t* colours, void* context) {
+                          const auto& p = *static_cast<const Picture*>(context);
+                          std::copy_n(p.Pixels.begin() + line * p.Width, p.Width, colours);
+                        },
+                        const_cast<Picture*>(&area)};
+    Host.Writes.clear();
+    std::string path = PathOf("pieces.pi");
+    ASSERT_EQ(PiEncode(path, Segment, c.Paragraphs, 0, 0, area.Width, area.Height, 0, PaletteBytes{}.data(),
+                       "", source),
+              0);
+    // After the work fields (326 bytes), PlaneLine and PixelWindow.
+    const std::size_t buffer =
+        std::min<std::size_t>(c.Paragraphs * 16u, 65536) - (326 + 4 * (c.Width / 8) + 6 * c.Width);
+    const std::size_t size = FileBytes(path).size();
+    ASSERT_GE(Host.Writes.size(), size > buffer ? 2u : 1u);
+    for (std::size_t i = 0; i + 1 < Host.Writes.size(); ++i) EXPECT_EQ(Host.Writes[i], buffer) << i;
+    EXPECT_GT(Host.Writes.back(), 0);
+    EXPECT_LE(Host.Writes.back(), buffer);
+    EXPECT_EQ((Host.Writes.size() - 1) * buffer + Host.Writes.back(), size);
   }
 }
 

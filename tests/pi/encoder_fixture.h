@@ -37,14 +37,21 @@ struct DecodedPicture {
   std::int16_t X = 0, Y = 0;
 };
 
-// A ToolHost that keeps what the program writes to standard output.
+// A ToolHost that keeps what the program writes to standard output and the
+// size of every file write.
 class CapturingHost : public ToolHost {
  public:
   bool WriteStdout(std::string_view utf8) override {
     Stdout.append(utf8);
     return true;
   }
+  std::uint16_t FileWrite(int hostHandle, const void* buffer, std::uint16_t count,
+                          std::uint16_t& done) override {
+    Writes.push_back(count);
+    return ToolHost::FileWrite(hostHandle, buffer, count, done);
+  }
   std::string Stdout;
+  std::vector<std::uint16_t> Writes;
 };
 
 class EncoderTest : public ::testing::Test {

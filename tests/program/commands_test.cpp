@@ -157,7 +157,9 @@ class HelpTest : public CommandsTest {
 
 TEST_F(HelpTest, ShowsTheHelpFileOverTheDimmedMenuUntilSpaceOrReturn) {
   WriteHostFile("pxa.hlp", "Help for the gallery\r\nsecond line\r\n");
+  ShowPointer();
   ASSERT_EQ(Command(3, "wait 200\n"), 124);  // still reading
+  EXPECT_FALSE(Machine().PointerShown) << "hidden while the command runs";
   EXPECT_EQ(RowText(0), "Help for the gallery");
   EXPECT_EQ(RowText(1), "second line");
   EXPECT_EQ(LoadResult, -1);
@@ -181,6 +183,27 @@ TEST_F(HelpTest, TheHelpFileIsReadFromTheCurrentDirectoryOnly) {
   for (int row = 0; row < TextRows; ++row)
     stopLine = stopLine || RowText(row).rfind("Runtime error 002 at ", 0) == 0;
   EXPECT_TRUE(stopLine);
+}
+
+// Numbers outside the bar's five commands (-1 is the row-0 area between the
+// buttons) change nothing but show the pointer again.
+TEST_F(CommandsTest, OtherNumbersOnlyHideAndShowThePointer) {
+  SaveBackground();
+  MakeCatalogue(41);
+  ShowMenu();
+  MenuPage = 1;
+  for (std::int16_t command : {std::int16_t{-1}, std::int16_t{5}, std::int16_t{-32768}}) {
+    SCOPED_TRACE(command);
+    HidePointer();
+    TheHost.ClearRecord();
+    int shown = GraphicsPage;
+    ASSERT_EQ(Command(command), -1);
+    EXPECT_TRUE(Machine().PointerShown);
+    EXPECT_EQ(MenuPage, 1);
+    EXPECT_EQ(GraphicsPage, shown);
+    EXPECT_TRUE(TheHost.ShownColours.empty()) << "no frame waited for";
+    EXPECT_FALSE(HostFileExists("cats.lst1.pi")) << "no page drawn";
+  }
 }
 
 TEST_F(CommandsTest, QuitRestoresTheMachineAndEndsWithCodeZero) {

@@ -57,6 +57,7 @@ TEST_F(DocTest, WritesTheFirstRowsOverTheDimmedScreen) {
   EXPECT_EQ(RowText(1), "") << "cleared at the end";
 }
 
+// Lines past the table's 301 are ignored: the view stops with line 300.
 TEST_F(DocTest, KeepsThreeHundredAndOneLines) {
   WriteNumbered("l.doc", 320);
   std::vector<std::string> rows;
@@ -68,8 +69,6 @@ TEST_F(DocTest, KeepsThreeHundredAndOneLines) {
   EXPECT_EQ(rows, Numbered(301 - 24, 301));
 }
 
-// Holding the left button and the down key together scrolls exactly as far
-// as either alone in the same time: one line per pass.
 struct FailureCase {
   const char* Name;
   const char* File;  // absent: the open fails

@@ -54,7 +54,8 @@ TEST_F(DocTest, ShortDocumentNeverScrolls) {
   EXPECT_EQ(afterUp, Numbered(0, 10));
 }
 
-// Lines past the table's 301 are ignored: the view stops with line 300.
+// Holding the left button and the down key together scrolls exactly as far
+// as either alone in the same time: one line per pass.
 TEST_F(DocTest, LeftButtonAndDownKeyTogetherMoveOneLineAPass) {
   const std::pair<const char*, std::vector<std::function<void()>>> cases[] = {
       {"down key", {HoldKey(KeyDown)}},

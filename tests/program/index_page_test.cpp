@@ -165,26 +165,36 @@ TEST_F(IndexCollectionTest, APageWhoseFileWasDeletedIsComposedAgain) {
 
 TEST_F(IndexPageTest, AnItemWithOnlyADocumentShowsThePlaceholderAtItsOwnSize) {
   // item00 has a picture, item01 only a document, item02 nothing; the
-  // placeholder is smaller than a cell.
+  // placeholder is smaller than a cell. The document and the placeholder
+  // lie in the current folder or in a folder of the search path.
   auto placeholder = [](int x, int y) { return (x / 4 + y / 2) % 8; };
-  for (bool withPlaceholder : {true, false}) {
-    SCOPED_TRACE(withPlaceholder ? "with doc.pi" : "without doc.pi");
+  const struct {
+    const char* Folder;
+    bool WithPlaceholder;
+  } cases[] = {{".", true}, {"art", true}, {".", false}};
+  std::filesystem::create_directory("art");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.WithPlaceholder ? "with doc.pi in " : "without doc.pi in ") + c.Folder);
     std::filesystem::remove("cats.lst0.pi");
+    for (const char* folder : {".", "art"}) {
+      std::filesystem::remove(std::string(folder) + "/doc.pi");
+      std::filesystem::remove(std::string(folder) + "/item01.doc");
+    }
+    SearchPath.Assign(c.Folder);
     SaveBackground();
     MakeCatalogue(3);
     SaveSolidItem(0, 5);
-    WriteHostFile("item01.doc", "text\r\n");
-    if (withPlaceholder) {
-      ASSERT_EQ(SavePicture("doc.pi", MakePicture(96, 48, placeholder)), 0);
-    } else {
-      std::filesystem::remove("doc.pi");
+    const std::string dosFolder = std::string(c.Folder) + "\\";
+    WriteHostFile(std::string(c.Folder) + "/item01.doc", "text\r\n");
+    if (c.WithPlaceholder) {
+      ASSERT_EQ(SavePicture(dosFolder + "doc.pi", MakePicture(96, 48, placeholder)), 0);
     }
     GraphicsPage = 1;
 
     ASSERT_EQ(Run(LongWait, ShowMenuPage), -1);
 
     EXPECT_EQ(CellDifference(0, 0, Solid(5)), "");
-    if (withPlaceholder) {
+    if (c.WithPlaceholder) {
       EXPECT_EQ(
           FirstDifference(0, 128, 80, 96, 48, [&](int x, int y) { return placeholder(x - 128, y - 80); }),
           "");

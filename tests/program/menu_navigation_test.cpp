@@ -1,5 +1,6 @@
 // The menu loop driven by scripts: key moves, the cell under the pointer,
 // its highlight and label, selection and the shortcut keys.
+#include <climits>
 #include <string>
 
 #include "machine/machine.h"
@@ -170,6 +171,25 @@ TEST_F(MenuNavigationTest, ShortcutKeysRunTheirCommandsWhereverThePointerIs) {
     EXPECT_EQ(MenuPage, c.Page);
     EXPECT_EQ(HighlightDifference(4, 4), "");
     EXPECT_EQ(LabelShown(), MenuPage == 0 ? "Title19" : "");
+  }
+}
+
+TEST_F(MenuNavigationTest, ConsoleGotoWritesLineAndColumnInDecimal) {
+  ConsoleWrite("\x1b[0v");  // off the text layer the sequences reach standard output as written
+  struct Case {
+    int Column, Line;
+    const char* Sequence;
+  };
+  const Case cases[] = {
+      {5, 4, "\x1b[4;5H"},
+      {1, 24, "\x1b[24;1H"},
+      {80, 25, "\x1b[25;80H"},
+      {INT_MIN, INT_MAX, "\x1b[2147483647;-2147483648H"},  // no number is cut short
+  };
+  for (const Case& c : cases) {
+    TheHost.CaptureStdout(true);
+    ConsoleGoto(c.Column, c.Line);
+    EXPECT_EQ(TheHost.CapturedStdout(), c.Sequence) << c.Column << ", " << c.Line;
   }
 }
 

@@ -3,12 +3,14 @@
 // over it ends with exit code 0.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "catalogue/catalogue.h"
+#include "host/tool_host.h"
 #include "pi/pi_decoder.h"
 #include "shell/data_area.h"
 #include "support/program_run.h"
@@ -39,6 +41,39 @@ bool Decodes(const std::string& path) {
                   },
                   nullptr};
   return PiDecode(path, WorkBuffer, WorkBufferParagraphs, 0, 0, 100, 0, output) == 0;
+}
+
+// The top-left 640x400 of a picture of the collection as the screen shows it
+// at full brightness: each pixel its palette entry's bytes.
+struct ShownPicture {
+  std::vector<std::uint8_t> Rgb = std::vector<std::uint8_t>(640 * 400 * 3, 0);
+  int Line = 0;
+};
+
+bool DecodeShown(const std::string& hostPath, ShownPicture& shown) {
+  PiOutput output{[](CodecWorkArea& area, void* context) {
+                    auto& picture = *static_cast<ShownPicture*>(context);
+                    for (int row = 0; row < 4 && area.LinesLeft > 0; ++row, --area.LinesLeft, ++picture.Line) {
+                      const std::uint8_t* line = area.PixelBuffer + area.AreaStart + row * area.Width;
+                      for (int x = 0; x < 640 && x < area.Width && picture.Line < 400; ++x) {
+                        const std::uint8_t* entry = area.Palette + (line[x] >> 4) * 3;
+                        std::copy(entry, entry + 3, picture.Rgb.begin() + (picture.Line * 640 + x) * 3);
+                      }
+                    }
+                    return area.LinesLeft == 0;
+                  },
+                  &shown};
+  std::uint16_t segment = StartToolMachine();
+  return PiDecode(DosPathOf(hostPath), segment, 40000, 0, 0, 100, 0, output) == 0;
+}
+
+// Pixels of lines first..last that differ between a snapshot and a picture.
+int DifferentPixels(const std::vector<std::uint8_t>& snapshot, const ShownPicture& picture, int first, int last) {
+  int different = 0;
+  for (int i = first * 640; i < (last + 1) * 640; ++i) {
+    different += !std::equal(snapshot.begin() + i * 3, snapshot.begin() + i * 3 + 3, picture.Rgb.begin() + i * 3);
+  }
+  return different;
 }
 
 TEST_F(DemoCollection, EveryNamedPictureDecodesAndEveryEntryFits) {
@@ -84,6 +119,27 @@ TEST_F(DemoCollection, HeadlessTourVisitsEveryFeatureAndQuits) {
   int count = 0;
   for (const auto& entry : std::filesystem::directory_iterator(snapshots)) count += entry.path().extension() == ".png";
   EXPECT_EQ(count, 12);
+
+  // The snapshots of whole pictures show them fully faded in, as drawn.
+  const struct {
+    const char* Snapshot;
+    const char* Picture;
+    int FirstLine, LastLine;
+  } shows[] = {
+      {"01-opening.png", "galaxy.pi", 112, 399},  // below the title drawn over it
+      {"01-opening.png", "title.pi", 0, 111},
+      {"02-welcome.png", "welcome.pi", 0, 399},
+      {"05-picture.png", "julia.pi", 0, 399},
+  };
+  for (const auto& show : shows) {
+    std::vector<std::uint8_t> rgb;
+    int width = 0, height = 0;
+    ASSERT_TRUE(ReadSnapshot(snapshots + "/" + show.Snapshot, rgb, width, height)) << show.Snapshot;
+    ASSERT_EQ(width * height, 640 * 400) << show.Snapshot;
+    ShownPicture picture;
+    ASSERT_TRUE(DecodeShown(run.Folder + "/" + show.Picture, picture)) << show.Picture;
+    EXPECT_EQ(DifferentPixels(rgb, picture, show.FirstLine, show.LastLine), 0) << show.Snapshot << " " << show.Picture;
+  }
 }
 
 }  // namespace

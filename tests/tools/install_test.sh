@@ -18,4 +18,21 @@ for program in bin/pxavu bin/pitool share/pxavu/comspec; do
     [ -x "$prefix/$program" ] || { echo "not executable: $program"; status=1; }
 done
 "$prefix/bin/pitool" --version >/dev/null || { echo "installed pitool does not run"; status=1; }
+
+# The desktop entry as a file manager starts it: a list file given by its
+# full path, in a folder whose name is long and has blanks. The program must
+# find and read it (it then stops on the missing display).
+if command -v gio >/dev/null 2>&1; then
+    folder="$prefix/a folder with a long name"
+    mkdir -p "$folder"
+    printf ';empty collection\r\n#\r\n' >"$folder/pxavu.lst"
+    env -u DISPLAY -u WAYLAND_DISPLAY PATH="$prefix/bin:$PATH" \
+        gio launch "$prefix/share/applications/pxavu.desktop" "$folder/pxavu.lst" >"$prefix/launch.txt" 2>&1
+    for _ in $(seq 100); do
+        grep -q "no display" "$prefix/launch.txt" && break
+        sleep 0.1
+    done
+    grep -q "no display" "$prefix/launch.txt" ||
+        { echo "the desktop entry did not open its list file: $(cat "$prefix/launch.txt")"; status=1; }
+fi
 exit $status

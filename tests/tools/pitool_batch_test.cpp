@@ -2,6 +2,9 @@
 // while the rest go on.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+
 #include "tools/pitool_fixture.h"
 
 namespace {
@@ -41,6 +44,20 @@ TEST_F(PitoolBatch, DecodeGoesOnPastABadFileAndSucceedsWhenAllConvert) {
   ASSERT_TRUE(ReadPngImage(PathOf("back/c.png"), image));
   EXPECT_EQ(image.Width, 8u);
   EXPECT_EQ(Run({"decode", PathOf("out/a.pi"), PathOf("out/c.pi"), "--outdir", PathOf("back")}).ExitCode, 0);
+}
+
+// On a terminal, more than a handful of files keep one progress line up to
+// date; a failure's message stands on a line of its own above it.
+TEST_F(PitoolBatch, ProgressIsOneLineOnATerminal) {
+  for (const char* copy : {"a2.png", "a3.png", "a5.png", "a6.png"})
+    ASSERT_TRUE(std::filesystem::copy_file(PathOf("a.png"), PathOf(copy)));
+  ToolRun run =
+      RunOnTerminal({"encode", "a.png", "a2.png", "a3.png", "b.png", "a5.png", "a6.png", "--outdir", "out"});
+  EXPECT_EQ(run.ExitCode, 1);
+  std::string shown = run.Stderr;
+  EXPECT_EQ(std::count(shown.begin(), shown.end(), '\n'), 2) << shown;  // the failure's and the last
+  EXPECT_NE(shown.find("pitool: b.png: not a PNG file"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("\rpitool: 6 of 6 converted, 1 failed"), std::string::npos) << shown;
 }
 
 TEST_F(PitoolBatch, UsageErrors) {

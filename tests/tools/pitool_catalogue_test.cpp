@@ -68,6 +68,32 @@ TEST_F(PitoolCatalogue, TitlesAreCutOnACharacterBoundary) {
   EXPECT_NE(List().find("kana\txあいうえおかきくけこさしすせそたちつてとなにぬね\r\n"), std::string::npos);
 }
 
+// A name the list file would read as a comment, marker or handler line, or
+// split or end early, or that the viewer would take as a path, is left out
+// and named in the warning. A trail byte 5Ch belongs to its character.
+TEST_F(PitoolCatalogue, NamesAListLineCannotCarryAreLeftOut) {
+  struct Case {
+    std::string Stem;
+    bool Listed;
+  };
+  const Case cases[] = {
+      {";note", false},     {"#tag", false},       {".hidden", false},     {"tab\tname", false},
+      {"cr\rname", false},  {"end\x1Aname", false}, {"back\\slash", false}, {"thirteen_byte", false},
+      {"twelve_bytes", true}, {"a;b#c.d", true},    {"ソ", true},           {"表示", true},
+  };
+  Picture("model.pi", "");
+  const std::vector<std::uint8_t> picture = FileBytes(PathOf("model.pi"));
+  for (const Case& c : cases) WriteFile(PathOf(c.Stem + ".pi"), picture);
+  ToolRun run = Run({"catalogue", Folder});
+  ASSERT_EQ(run.ExitCode, 0) << run.Stderr;
+  std::string list = List();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Stem);
+    EXPECT_EQ(list.find("\r\n" + c.Stem + "\t") != std::string::npos, c.Listed) << list;
+    EXPECT_EQ(run.Stderr.find(" " + c.Stem + ".pi") != std::string::npos, !c.Listed) << run.Stderr;
+  }
+}
+
 TEST_F(PitoolCatalogue, MoreThanEightyPicturesListTheFirstEighty) {
   for (int i = 0; i < 83; ++i) {
     char name[16];

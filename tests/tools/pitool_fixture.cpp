@@ -1,7 +1,10 @@
 #include "tools/pitool_fixture.h"
 
+#include <fcntl.h>
 #include <png.h>
+#include <pty.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <csetjmp>
 #include <cstdio>
@@ -151,6 +154,31 @@ ToolRun PitoolTest::Run(const std::vector<std::string>& args) const {
   run.Stderr = ReadText(err);
   std::filesystem::remove(out);
   std::filesystem::remove(err);
+  return run;
+}
+
+ToolRun PitoolTest::RunOnTerminal(const std::vector<std::string>& args) const {
+  std::vector<std::string> words = {PitoolPath};
+  words.insert(words.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  ToolRun run;
+  int terminal = -1;
+  pid_t child = forkpty(&terminal, nullptr, nullptr, nullptr);
+  if (child < 0) return run;
+  if (child == 0) {
+    int nothing = open("/dev/null", O_WRONLY);
+    if (chdir(Folder.c_str()) != 0 || nothing < 0 || dup2(nothing, STDOUT_FILENO) < 0) _exit(126);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  char buffer[4096];
+  for (ssize_t got; (got = read(terminal, buffer, sizeof buffer)) > 0;) run.Stderr.append(buffer, got);
+  close(terminal);
+  int status = 0;
+  waitpid(child, &status, 0);
+  run.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return run;
 }
 

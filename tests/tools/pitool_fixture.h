@@ -36,6 +36,9 @@ class PitoolTest : public ::testing::Test {
   std::string PathOf(const std::string& name) const { return Folder + "/" + name; }
   // Runs pitool with the arguments (each quoted for the shell).
   ToolRun Run(const std::vector<std::string>& args) const;
+  // Runs pitool with standard error on a terminal (standard output to
+  // nothing); Stderr holds what the terminal received.
+  ToolRun RunOnTerminal(const std::vector<std::string>& args) const;
   std::vector<std::uint8_t> FileBytes(const std::string& path) const;
   bool FileExists(const std::string& path) const;
   void WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes) const;

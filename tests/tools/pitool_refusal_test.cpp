@@ -34,6 +34,15 @@ Maker Bytes(std::string name, std::vector<std::uint8_t> content) {
 }
 const Maker Nothing = [](PitoolTest&) {};
 
+// A Pi picture the decoder takes: 8 x 1 of colour 0 in a plain header.
+std::vector<std::uint8_t> SmallPi() {
+  std::vector<std::uint8_t> file = {'P', 'i', 0x1A, 0x00, 0x00, 0x00, 0x00, 0x04, 'P',
+                                    'C', '9', '8',  0x00, 0x00, 0x00, 0x08, 0x00, 0x01};
+  file.resize(file.size() + 48, 0x70);
+  for (std::uint8_t byte : {0xA3, 0x00, 0x00, 0x00, 0x00}) file.push_back(byte);  // colours 0 0, 4 pairs
+  return file;
+}
+
 const std::vector<std::string> Encode = {"encode", "in.png", "out.pi"};
 const std::vector<std::string> Decode = {"decode", "in.pi", "out.png"};
 
@@ -65,7 +74,7 @@ TEST_F(PitoolRefusal, BadInput) {
       {"missing Pi file", Nothing, Decode, noPi + "file not found", "out.png"},
       {"not a Pi file", Bytes("in.pi", {'P', 'I', 0x1A, 0}), Decode, noPi + "not a Pi file", "out.png"},
       {"eight planes", Bytes("in.pi", planes8), Decode, noPi + "not a sixteen-colour picture", "out.png"},
-      {"PNG folder missing", Bytes("in.pi", planes8), {"decode", "in.pi", "none/out.png"},
+      {"PNG folder missing", Bytes("in.pi", SmallPi()), {"decode", "in.pi", "none/out.png"},
        "pitool: none/out.png: cannot create", "none"},
       {"info of a missing file", Nothing, {"info", "in.pi"}, noPi + "file not found", ""},
       {"info of a PNG", Png(ManyColours(2)), {"info", "in.png"}, noPng + "not a Pi file", ""},
@@ -84,6 +93,74 @@ TEST_F(PitoolRefusal, BadInput) {
     std::filesystem::remove(PathOf("in.png"));
     std::filesystem::remove(PathOf("in.pi"));
   }
+}
+
+// An output that names the input (as written, spelt otherwise, through a
+// link, or by the batch's change of extension) is refused before anything
+// is written: the input stays as it was.
+TEST_F(PitoolRefusal, OutputThatIsTheInput) {
+  struct Case {
+    const char* What;
+    std::string Input;
+    std::vector<std::string> Args;
+    std::string Output;  // the name the refusal gives
+  };
+  const Case cases[] = {
+      {"decode onto itself", "in.pi", {"decode", "in.pi", "in.pi"}, "in.pi"},
+      {"decode onto another spelling", "in.pi", {"decode", "in.pi", "./in.pi"}, "./in.pi"},
+      {"decode onto a link to it", "in.pi", {"decode", "in.pi", "link.pi"}, "link.pi"},
+      {"encode onto itself", "in.png", {"encode", "in.png", "in.png"}, "in.png"},
+      {"encode a PNG named .pi into its own folder", "in.pi", {"encode", "in.pi", "--outdir", "."},
+       "./in.pi"},
+      {"decode a Pi file named .png into its own folder", "in.png", {"decode", "in.png", "--outdir", "."},
+       "./in.png"},
+      {"thumbnail onto itself", "in.pi", {"thumbnail", "in.pi", "in.pi", "16"}, "in.pi"},
+  };
+  ASSERT_TRUE(WritePngImage(PathOf("picture.png"), IndexedImage(8, 1, Zeros(8), 2)));
+  const std::vector<std::uint8_t> png = FileBytes(PathOf("picture.png")), pi = SmallPi();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    bool isPng = c.Args[0] == "encode";
+    const std::vector<std::uint8_t>& input = isPng ? png : pi;
+    WriteFile(PathOf(c.Input), input);
+    std::filesystem::create_symlink(c.Input, PathOf("link.pi"));
+    ToolRun run = Run(c.Args);
+    EXPECT_EQ(run.ExitCode, 1);
+    EXPECT_EQ(run.Stderr,
+              "pitool: " + c.Output + ": is the input file itself; the output needs a name of its own\n");
+    EXPECT_EQ(FileBytes(PathOf(c.Input)), input);
+    std::filesystem::remove(PathOf("link.pi"));
+    std::filesystem::remove(PathOf(c.Input));
+  }
+}
+
+// Input that is refused leaves a file already at the output's name alone.
+TEST_F(PitoolRefusal, RefusedInputLeavesAnExistingOutputAlone) {
+  struct Case {
+    const char* What;
+    std::vector<std::uint8_t> Input;
+    std::vector<std::string> Args;
+    std::string Output;
+  };
+  const std::vector<std::uint8_t> notPi = {'P', 'I', 0x1A, 0}, notPng = {'h', 'i'};
+  const Case cases[] = {
+      {"decode of a file that is not a Pi file", notPi, {"decode", "in", "out.png"}, "out.png"},
+      {"encode of a file that is not a PNG", notPng, {"encode", "in", "out.pi"}, "out.pi"},
+      {"thumbnail of a file that is not a Pi file", notPi, {"thumbnail", "in", "out.png", "16"}, "out.png"},
+  };
+  const std::vector<std::uint8_t> kept = {'k', 'e', 'e', 'p'};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    WriteFile(PathOf("in"), c.Input);
+    WriteFile(PathOf(c.Output), kept);
+    EXPECT_EQ(Run(c.Args).ExitCode, 1);
+    EXPECT_EQ(FileBytes(PathOf(c.Output)), kept);
+  }
+  // A folder where the thumbnail should go is not removed.
+  WriteFile(PathOf("in"), SmallPi());
+  std::filesystem::create_directory(PathOf("folder.png"));
+  EXPECT_EQ(Run({"thumbnail", "in", "folder.png", "16"}).ExitCode, 1);
+  EXPECT_TRUE(std::filesystem::is_directory(PathOf("folder.png")));
 }
 
 TEST_F(PitoolRefusal, WrongUsage) {

@@ -44,13 +44,16 @@ Canvas DrawMandelbrot(int width, int height) {
   return canvas;
 }
 
-Canvas DrawJulia(int width, int height) {
+namespace {
+
+// The filled Julia set of c over x in -span..span, y in proportion.
+Canvas JuliaSet(int width, int height, std::complex<double> c, double span, double hueStart, double hueSpan) {
   Canvas canvas = MakeCanvas(width, height);
-  SetRampPalette(canvas, 0.05, 0.5);
-  const std::complex<double> c(-0.79, 0.15);
+  SetRampPalette(canvas, hueStart, hueSpan);
+  double halfHeight = span * height / width;
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x) {
-      std::complex<double> z(-1.6 + 3.2 * x / width, -1.0 + 2.0 * y / height);
+      std::complex<double> z(-span + 2 * span * x / width, -halfHeight + 2 * halfHeight * y / height);
       int n = 0;
       while (n < 80 && std::norm(z) < 4.0) z = z * z + c, ++n;
       At(canvas, x, y) = static_cast<std::uint8_t>(n == 80 ? 0 : EscapeColour(std::sqrt(n / 80.0), x, y));
@@ -58,14 +61,32 @@ Canvas DrawJulia(int width, int height) {
   return canvas;
 }
 
+}  // namespace
+
+Canvas DrawJulia(int width, int height) { return JuliaSet(width, height, {-0.79, 0.15}, 1.6, 0.05, 0.5); }
+
+// A set that branches over the whole picture, so that every part of the
+// view while panning (and the top-left part the thumbnail shows) has detail.
+Canvas DrawWideJulia(int width, int height) { return JuliaSet(width, height, {-0.4, 0.6}, 1.25, 0.6, 0.55); }
+
+// Pascal's triangle taken mod 2: row r, entry k is odd when k and r - k
+// share no bit. The rows are laid out as an upright triangle on the screen.
 Canvas DrawSierpinski(int width, int height) {
   Canvas canvas = MakeCanvas(width, height);
   SetRampPalette(canvas, 0.3, 0.7);
-  for (int y = 0; y < height; ++y)
+  const int rows = 256;
+  const double top = height * 0.04, triangleHeight = height * 0.92, cell = width * 0.9 / rows;
+  for (int y = 0; y < height; ++y) {
+    int r = static_cast<int>((y - top) * rows / triangleHeight);
+    if (y < top || r >= rows) continue;
+    double left = width / 2.0 - (r + 1) * cell / 2;
     for (int x = 0; x < width; ++x) {
-      int u = x * 512 / width, v = y * 512 / height;
-      At(canvas, x, y) = static_cast<std::uint8_t>((u & v) == 0 ? 1 + ((u ^ v) >> 5) % 15 : 0);
+      int k = static_cast<int>(std::floor((x - left) / cell));
+      if (k < 0 || k > r || (k & (r - k)) != 0) continue;
+      double shade = 0.3 + 0.7 * (0.5 * x / width + 0.5 * r / rows);
+      At(canvas, x, y) = static_cast<std::uint8_t>(EscapeColour(shade, x, y));
     }
+  }
   return canvas;
 }
 

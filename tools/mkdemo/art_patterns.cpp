@@ -81,14 +81,16 @@ Canvas DrawTiles(int width, int height) {
   Canvas canvas = MakeCanvas(width, height);
   SetPalette(canvas, {0xF0E0C0, 0x2060A0, 0x3080C0, 0xC04030, 0xE0A040, 0x207060, 0x303030, 0xF0F0F0,
                       0x80B0D0, 0x602010, 0x000000, 0x000000, 0x000000, 0x000000, 0x000000, 0x000000});
-  const int tile = 40;
+  // Tiles of 80 pixels keep their rings a few pixels wide in a thumbnail,
+  // which samples every fifth pixel.
+  const int tile = 80;
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x) {
       int u = x % tile - tile / 2, v = y % tile - tile / 2;
       int r = std::abs(u) + std::abs(v);
       int kind = ((x / tile) + (y / tile)) % 3;
-      int colour = r < 6 ? 4 : r < 12 ? (kind == 0 ? 1 : kind == 1 ? 3 : 5) : r < 15 ? 2 : r < 19 ? 8 : 0;
-      if (x % tile == 0 || y % tile == 0) colour = 6;
+      int colour = r < 12 ? 4 : r < 24 ? (kind == 0 ? 1 : kind == 1 ? 3 : 5) : r < 30 ? 2 : r < 38 ? 8 : 0;
+      if (x % tile < 2 || y % tile < 2) colour = 6;
       At(canvas, x, y) = static_cast<std::uint8_t>(colour);
     }
   return canvas;

@@ -80,7 +80,7 @@ Canvas DrawPixelRobot(int width, int height) {
   Canvas canvas = MakeCanvas(width, height);
   SetPalette(canvas, {0x202040, 0x303060, 0xA0A0B0, 0x606070, 0xF04040, 0x40F0F0, 0xF0F0F0, 0xF0C030,
                       0x000000, 0x000000, 0x000000, 0x000000, 0x000000, 0x000000, 0x000000, 0x000000});
-  Checkerboard(canvas, 20, 0, 1);
+  Checkerboard(canvas, 40, 0, 1);
   DrawSprite(canvas, {".....77.....",
                       ".....33.....",
                       "..22222222..",
@@ -102,7 +102,7 @@ Canvas DrawPixelRobot(int width, int height) {
 
 Canvas DrawPixelFruit(int width, int height) {
   Canvas canvas = MakeCanvas(width, height);
-  SetPalette(canvas, {0xF0E0D0, 0xE0C0B0, 0xD02020, 0xF06060, 0x30A030, 0x805020, 0xF0F0F0, 0xF0C020,
+  SetPalette(canvas, {0xF0F0E0, 0xF0D0C0, 0xD02020, 0xF06060, 0x30A030, 0x805020, 0xF0F0F0, 0xF0C020,
                       0xE08020, 0x000000, 0x000000, 0x000000, 0x000000, 0x000000, 0x000000, 0x000000});
   Checkerboard(canvas, 40, 0, 1);
   DrawSprite(canvas, {"......5.....",
@@ -127,12 +127,10 @@ Canvas DrawPixelFruit(int width, int height) {
   return canvas;
 }
 
-Canvas DrawOpeningGalaxy(int width, int height) { return DrawStarfield(width, height); }
-
 Canvas DrawOpeningTitle(int width, int height) {
   // Drawn over the galaxy without its own palette, so it uses the galaxy's.
   Canvas canvas = MakeCanvas(width, height);
-  Canvas galaxy = DrawStarfield(640, 400);
+  Canvas galaxy = DrawOpeningGalaxy(640, 400);
   for (int i = 0; i < 48; ++i) canvas.Palette[i] = galaxy.Palette[i];
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x) At(canvas, x, y) = At(galaxy, x, y);
@@ -142,12 +140,5 @@ Canvas DrawOpeningTitle(int width, int height) {
   int titleWidth = TextWidth("PXAVU", 4);
   DrawText(canvas, (width - titleWidth) / 2 + 3, height / 2 - 32 + 3, "PXAVU", 0, 4);
   DrawText(canvas, (width - titleWidth) / 2, height / 2 - 32, "PXAVU", 7, 4);
-  return canvas;
-}
-
-Canvas DrawOpeningGarden(int width, int height) {
-  Canvas canvas = DrawPixelHouse(width, height);
-  std::string_view text = "Welcome / ようこそ";
-  DrawText(canvas, (width - TextWidth(text, 2)) / 2, height - 56, text, 1, 2);
   return canvas;
 }

@@ -43,10 +43,10 @@ const DemoPicture MenuItems[] = {
     {"house", "おうち Pixel house", DrawPixelHouse, 640, 400},
     {"robot", "ロボット Pixel robot", DrawPixelRobot, 640, 400},
     {"fruit", "くだもの Pixel fruit", DrawPixelFruit, 640, 400},
-    {"bigjulia", "大きなジュリア Wide Julia 1120x750", DrawJulia, 1120, 750},
+    {"bigjulia", "大きなジュリア Wide Julia 1120x750", DrawWideJulia, 1120, 750},
     {"readme", "説明書 Read me (document only)", nullptr, 0, 0},
     {"notes", "メモ Notes (.txt handler)", nullptr, 0, 0},
-    {"garden", "庭 Garden", DrawOpeningGarden, 640, 400},
+    {"garden", "花畑 Flower garden", DrawFlowerGarden, 640, 400},
 };
 
 bool Save(const Canvas& canvas, const std::string& path, std::string_view comment) {
@@ -87,7 +87,7 @@ bool WriteDemoCollection(const std::string& folder) {
   ok = Save(DrawDocumentPlaceholder(), folder + "/doc.pi", "PXAVU document") && ok;
   ok = Save(DrawOpeningGalaxy(640, 400), folder + "/galaxy.pi", "PXAVU opening") && ok;
   ok = Save(DrawOpeningTitle(640, 112), folder + "/title.pi", "PXAVU title") && ok;
-  ok = Save(DrawOpeningGarden(640, 400), folder + "/welcome.pi", "PXAVU welcome") && ok;
+  ok = Save(DrawOpeningWelcome(640, 400), folder + "/welcome.pi", "PXAVU welcome") && ok;
   for (const DemoPicture& item : MenuItems) {
     if (item.Draw == nullptr) continue;
     ok = Save(item.Draw(item.Width, item.Height), folder + "/" + item.Name + ".pi", item.Title) && ok;

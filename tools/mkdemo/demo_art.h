@@ -6,6 +6,7 @@
 // Fractals.
 Canvas DrawMandelbrot(int width, int height);
 Canvas DrawJulia(int width, int height);
+Canvas DrawWideJulia(int width, int height);
 Canvas DrawSierpinski(int width, int height);
 Canvas DrawFern(int width, int height);
 Canvas DrawFractalTree(int width, int height);
@@ -27,7 +28,8 @@ Canvas DrawPixelCat(int width, int height);
 Canvas DrawPixelHouse(int width, int height);
 Canvas DrawPixelRobot(int width, int height);
 Canvas DrawPixelFruit(int width, int height);
+Canvas DrawFlowerGarden(int width, int height);
 // The opening pictures and the title drawn over the first one.
 Canvas DrawOpeningGalaxy(int width, int height);
 Canvas DrawOpeningTitle(int width, int height);
-Canvas DrawOpeningGarden(int width, int height);
+Canvas DrawOpeningWelcome(int width, int height);

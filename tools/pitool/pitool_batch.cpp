@@ -17,6 +17,7 @@ std::string OutputFor(const std::string& in, const std::string& outdir, const st
   return (std::filesystem::path(outdir) / name).string();
 }
 
+// Rewrites the one progress line in place; a new line only at the end.
 void ShowProgress(std::size_t done, std::size_t total, std::size_t failed) {
   std::fprintf(stderr, "\rpitool: %zu of %zu converted", done, total);
   if (failed > 0) std::fprintf(stderr, ", %zu failed", failed);
@@ -43,7 +44,7 @@ int ConvertEach(const std::vector<std::string>& inputs, const std::string& outdi
   bool progress = inputs.size() > Handful && isatty(STDERR_FILENO);
   std::size_t failed = 0;
   for (std::size_t i = 0; i < inputs.size(); ++i) {
-    if (progress) std::fputc('\n', stderr);  // keep a failure's message off the progress line
+    if (progress) std::fputs("\r\x1b[K", stderr);  // a failure's message replaces the progress line
     if (convert(inputs[i], OutputFor(inputs[i], outdir, extension)) != ExitOk) ++failed;
     if (progress) ShowProgress(i + 1, inputs.size(), failed);
   }

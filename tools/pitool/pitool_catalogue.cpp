@@ -110,7 +110,9 @@ int RunCatalogue(const std::vector<std::string>& args) {
   } catch (const std::filesystem::filesystem_error& failure) {
     return Refuse(options.Folder, failure.code().message());
   }
-  Warn("left out, names longer than 12 bytes", scan.TooLong);
+  Warn("left out, names a list file cannot hold (longer than 12 bytes, starting with ; # or ., or with a"
+       " tab, CR, 1Ah or \\)",
+       scan.Unnamable);
   Warn("left out, not pictures PXAVU can show", scan.Unusable);
   if (scan.LeftOver > 0)
     std::cerr << "pitool: " << scan.LeftOver << " pictures past the 80th left out\n";

@@ -13,10 +13,10 @@ struct CatalogueEntry {
 };
 
 struct FolderScan {
-  std::vector<CatalogueEntry> Items;  // sorted by name without regard to case
-  std::vector<std::string> TooLong;   // names that a list file cannot hold (UTF-8)
-  std::vector<std::string> Unusable;  // ".pi" files that are not pictures the viewer shows
-  std::size_t LeftOver = 0;           // pictures past the 80th
+  std::vector<CatalogueEntry> Items;   // sorted by name without regard to case
+  std::vector<std::string> Unnamable;  // names that a list file cannot hold (UTF-8)
+  std::vector<std::string> Unusable;   // ".pi" files that are not pictures the viewer shows
+  std::size_t LeftOver = 0;            // pictures past the 80th
   bool HasMenu = false, HasDoc = false;
 };
 

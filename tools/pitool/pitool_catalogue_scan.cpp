@@ -38,6 +38,24 @@ std::string CommentOf(const std::vector<std::uint8_t>& bytes, const PiHeader& he
   return std::string(reinterpret_cast<const char*>(bytes.data()) + header.CommentStart, header.CommentLength);
 }
 
+// True when a list line can carry the item name (Shift-JIS) and the viewer
+// finds name + ".pi" by it: 1 to 12 bytes, not read as a comment, marker or
+// handler line by its first byte, and no byte that ends the line, splits it
+// into fields, ends the file or separates directories.
+bool ListCanName(std::string_view name) {
+  if (name.empty() || name.size() > MaxNameBytes) return false;
+  if (name[0] == ';' || name[0] == '#' || name[0] == '.') return false;
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    auto byte = static_cast<std::uint8_t>(name[i]);
+    if (IsSjisLeadByte(byte) && i + 1 < name.size()) {
+      ++i;  // a trail byte 5Ch is no separator
+    } else if (byte == '\t' || byte == '\r' || byte == 0x1A || byte == '\\') {
+      return false;
+    }
+  }
+  return true;
+}
+
 // Adds one ".pi" file of the folder to the scan.
 void Consider(const std::filesystem::path& path, FolderScan& scan) {
   std::string hostName = path.filename().string();
@@ -54,8 +72,8 @@ void Consider(const std::filesystem::path& path, FolderScan& scan) {
   std::string comment = result == PiOk ? CommentOf(bytes, header) : std::string();
   if (comment == "PXA INDEX") return;  // a cached menu page
   std::string name = Utf8ToSjis(stem);
-  if (name.size() > MaxNameBytes || SjisToUtf8(name) != stem || name.empty()) {
-    scan.TooLong.push_back(hostName);
+  if (SjisToUtf8(name) != stem || !ListCanName(name)) {
+    scan.Unnamable.push_back(hostName);
     return;
   }
   std::string title = CutTitle(comment, MaxTitleBytes);
@@ -90,7 +108,7 @@ FolderScan ScanFolder(const std::string& folder) {
     std::string la = Lower(a.HostName), lb = Lower(b.HostName);
     return la != lb ? la < lb : a.HostName < b.HostName;
   });
-  std::sort(scan.TooLong.begin(), scan.TooLong.end());
+  std::sort(scan.Unnamable.begin(), scan.Unnamable.end());
   std::sort(scan.Unusable.begin(), scan.Unusable.end());
   if (scan.Items.size() > MaxItems) {
     scan.LeftOver = scan.Items.size() - MaxItems;

@@ -10,10 +10,22 @@
 namespace {
 
 struct PngTarget {
+  std::string Path;
   PngWriter Writer;
-  bool Started = false;
+  bool Started = false;  // the decoder has delivered lines
   bool Failed = false;
+  std::string Problem;  // what went wrong with the PNG
 };
+
+// Creates the PNG and writes its header. Only a picture the decoder took
+// gets this far, so a refused file leaves an existing OUT as it was.
+bool StartPng(PngTarget& target, const CodecWorkArea& area) {
+  if (!PngOpen(target.Writer, target.Path)) {
+    target.Problem = "cannot create: " + target.Writer.Reason;
+    return false;
+  }
+  return PngStart(target.Writer, area.Width, area.Height, area.Palette);
+}
 
 // The decoder's output: the PNG header at the first group, then its lines.
 // A PNG failure ends the decoding by reporting the picture complete.
@@ -21,7 +33,7 @@ bool TakePngGroup(CodecWorkArea& area, void* context) {
   auto& target = *static_cast<PngTarget*>(context);
   if (!target.Started) {
     target.Started = true;
-    target.Failed = !PngStart(target.Writer, area.Width, area.Height, area.Palette);
+    target.Failed = !StartPng(target, area);
   }
   const std::uint8_t* line = area.PixelBuffer + area.AreaStart;
   for (int row = 0; row < 4 && area.LinesLeft > 0 && !target.Failed; ++row, line += area.Width) {
@@ -34,22 +46,20 @@ bool TakePngGroup(CodecWorkArea& area, void* context) {
 // Converts one file; the exit code. A failure leaves no output file.
 int ConvertPiToPng(const std::string& in, const std::string& out) {
   std::string dosPath, reason;
+  if (SameFile(in, out)) return Refuse(out, IsTheInput);
   if (!CodecPath(in, dosPath, reason)) return Refuse(in, reason);
   std::uint16_t segment = StartPitoolMachine();
   PngTarget target;
-  if (!PngOpen(target.Writer, out)) {
-    std::string why = "cannot create: " + target.Writer.Reason;
-    if (target.Writer.File != nullptr) std::remove(out.c_str());
-    PngClose(target.Writer);
-    return Refuse(out, why);
-  }
+  target.Path = out;
   std::int16_t result =
       PiDecode(dosPath, segment, PitoolWorkParagraphs, 0, 0, 100, 0, PiOutput{TakePngGroup, &target});
-  bool written = result == 0 && !target.Failed && PngFinish(target.Writer);
+  bool written = result == 0 && target.Started && !target.Failed && PngFinish(target.Writer);
+  bool created = target.Writer.File != nullptr;
   bool closed = PngClose(target.Writer);
   if (written && closed) return ExitOk;
-  std::remove(out.c_str());
+  if (created) std::remove(out.c_str());
   if (result != 0) return Refuse(in, ResultText(result));
+  if (!target.Problem.empty()) return Refuse(out, target.Problem);
   return Refuse(out, "cannot write the PNG: " + target.Writer.Reason);
 }
 

@@ -83,6 +83,7 @@ std::string ParseArguments(const std::vector<std::string>& args, EncodeSettings&
 int ConvertPngToPi(const EncodeSettings& settings) {
   PngPicture picture;
   std::string reason, dosPath;
+  if (SameFile(settings.In, settings.Out)) return Refuse(settings.Out, IsTheInput);
   if (!ReadPngPicture(settings.In, picture, reason)) return Refuse(settings.In, reason);
   if (!CodecPath(settings.Out, dosPath, reason)) return Refuse(settings.Out, reason);
   std::uint16_t segment = StartPitoolMachine();

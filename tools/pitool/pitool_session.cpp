@@ -1,6 +1,8 @@
 #include "pitool_session.h"
 
+#include <filesystem>
 #include <iostream>
+#include <system_error>
 
 #include "host/tool_host.h"
 #include "machine/dos.h"
@@ -45,6 +47,11 @@ bool CodecPath(const std::string& hostPath, std::string& dosPath, std::string& r
     return false;
   }
   return true;
+}
+
+bool SameFile(const std::string& in, const std::string& out) {
+  std::error_code error;
+  return std::filesystem::equivalent(in, out, error) && !error;
 }
 
 std::string ResultText(std::int16_t result) {

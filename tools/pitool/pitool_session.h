@@ -24,6 +24,11 @@ std::uint16_t StartPitoolMachine();
 // false with a reason when the path cannot be expressed.
 bool CodecPath(const std::string& hostPath, std::string& dosPath, std::string& reason);
 
+// True when both names reach one existing file (the same name spelt
+// otherwise, or a link): writing the output would destroy the input.
+bool SameFile(const std::string& in, const std::string& out);
+inline constexpr std::string_view IsTheInput = "is the input file itself; the output needs a name of its own";
+
 // What a codec result means, for messages.
 std::string ResultText(std::int16_t result);
 

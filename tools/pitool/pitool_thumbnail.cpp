@@ -63,6 +63,7 @@ int RunThumbnail(const std::vector<std::string>& args) {
   }
   if (size < 1 || size > 4096) return UsageError("SIZE must be a number from 1 to 4096");
   std::string dosPath, reason;
+  if (SameFile(args[0], args[1])) return Refuse(args[1], IsTheInput);
   if (!CodecPath(args[0], dosPath, reason)) return Refuse(args[0], reason);
   DecodedPicture picture;
   std::int16_t result = PiDecode(dosPath, StartPitoolMachine(), PitoolWorkParagraphs, 0, 0, 100, 0,
@@ -71,9 +72,8 @@ int RunThumbnail(const std::vector<std::string>& args) {
   double factor = std::min({1.0, double(size) / picture.Width, double(size) / picture.Height});
   int width = std::max(1, static_cast<int>(picture.Width * factor + 0.5));
   int height = std::max(1, static_cast<int>(picture.Height * factor + 0.5));
-  if (!WriteRgbPng(args[1], Scale(picture, width, height).data(), width, height)) {
-    std::remove(args[1].c_str());
+  // WriteRgbPng removes what it began; a file it could not open is not ours.
+  if (!WriteRgbPng(args[1], Scale(picture, width, height).data(), width, height))
     return Refuse(args[1], "cannot write the PNG");
-  }
   return ExitOk;
 }
