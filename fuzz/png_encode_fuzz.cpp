@@ -3,7 +3,9 @@
 // chunks' checksums are set right first, so that changed bytes reach the
 // reader instead of its checksum test. A picture it converts must come back
 // through `pitool decode` with the same size, indices and palette; one it
-// refuses must leave no file behind.
+// refuses must leave no file behind. After a finding the PNG as pitool read
+// it (checksums set) stays in /tmp/pxavu-png-fuzz-PID.png: that file is the
+// reproducer to keep in tests/data/png_encode_crashers.
 #include <unistd.h>
 
 #include <cstdint>

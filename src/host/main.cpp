@@ -38,20 +38,26 @@ constexpr const char* HelpText =
     "  --help, --version\n"
     "\n"
     "Keys in the window:\n"
-    "  arrow keys             up, down, left, right\n"
-    "  Space, Return, keypad Enter  select\n"
+    "  arrow keys             up, down, left, right (in a large picture: pan)\n"
+    "  Space, Return, keypad Enter  select; close a picture or a document\n"
     "  F1 or Page Up          previous page\n"
     "  F2 or Page Down        next page\n"
     "  F3 or S                slideshow\n"
-    "  F4 or H                help\n"
-    "  F5 or Escape           quit\n"
+    "  F4 or H                help (pxa.hlp of the current directory)\n"
+    "  F5 or Escape           quit (so does closing the window)\n"
     "  F11 or Alt+Enter       fullscreen\n"
-    "  F12                    screenshot\n"
+    "  F12                    screenshot, pxavu-YYYYMMDD-HHMMSS.png in the current directory\n"
+    "Mouse: the left button opens an item or presses a button; in a large picture\n"
+    "moving pans, the left button pans down-left, the right button up-right; both\n"
+    "buttons close a picture or a document.\n"
     "\n"
     "Script lines of a headless run ('#' starts a comment):\n"
     "  wait N | move X Y | motion DX DY | down|up|click left|right\n"
     "  hold|release|press up|down|left|right|space|return|0xNN\n"
-    "  type pf1..pf5|0xNN | snap NAME.png\n";
+    "  type pf1..pf5|0xNN | snap NAME.png\n"
+    "\n"
+    "Exit codes: 0 quit, 255 list file not found, 1 no display, 2 wrong option or\n"
+    "script, 124 the script ran out, else the DOS error of a failed file read.\n";
 
 constexpr const char* NoDisplayLine =
     "pxavu: no display (DISPLAY or WAYLAND_DISPLAY is not set); run with --headless --script FILE\n";

@@ -1,123 +1,14 @@
 // The window host in-process, on SDL's dummy video driver: desktop events
 // pushed into SDL's queue reach the machine as the program reads it, and the
 // window shows the screen scaled, letterboxed and with the pointer arrow.
-#include <stdlib.h>
-#include <unistd.h>
-
-#include <cstdio>
-#include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "host/sdl_window.h"
-#include "machine/console.h"
-#include "machine/machine.h"
+#include "sdl_host_fixture.h"
 
 namespace {
-
-int Closes = 0;
-bool ClosedInMenu = false;
-
-void RecordClose(bool menuRunning) {
-  ++Closes;
-  ClosedInMenu = menuRunning;
-}
-
-class WindowHost : public ::testing::Test {
- protected:
-  void Open(int scale, bool aspect = false) {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    HostOptions options;
-    options.Scale = scale;
-    options.Aspect = aspect;
-    host_ = std::make_unique<SdlHost>(options);
-    host_->SetCloseHandler(RecordClose);
-    MachineReset(host_.get());
-    ConsoleReset();
-    std::string error;
-    ASSERT_TRUE(host_->OpenWindow("test.lst", error)) << error;
-    MouseStart();
-    Closes = 0;
-  }
-
-  void TearDown() override {
-    Machine().TheHost = nullptr;
-    host_.reset();
-    unsetenv("SDL_VIDEODRIVER");
-  }
-
-  static void Push(SDL_Event event) { ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError(); }
-
-  static void PushMotion(int x, int y) {
-    SDL_Event event{};
-    event.type = SDL_MOUSEMOTION;
-    event.motion.x = x;
-    event.motion.y = y;
-    Push(event);
-  }
-
-  static void PushButton(std::uint8_t button, bool down, int x, int y) {
-    SDL_Event event{};
-    event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-    event.button.button = button;
-    event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-    event.button.x = x;
-    event.button.y = y;
-    Push(event);
-  }
-
-  static void PushKey(SDL_Keycode key, bool down, std::uint16_t modifiers = KMOD_NONE, int repeat = 0) {
-    SDL_Event event{};
-    event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-    event.key.repeat = static_cast<std::uint8_t>(repeat);
-    event.key.keysym.sym = key;
-    event.key.keysym.mod = modifiers;
-    Push(event);
-  }
-
-  static bool KeyHeld(int keyNumber) {
-    std::uint8_t matrix[16];
-    KeyboardReadMatrix(matrix);
-    return (matrix[keyNumber / 8] >> (keyNumber % 8)) & 1;
-  }
-
-  // Reads the pointer until frames have passed.
-  static void ReadFor(std::uint64_t frames) {
-    std::uint64_t end = Machine().RetracesBegun + frames;
-    std::uint8_t buttons = 0;
-    std::int16_t x = 0, y = 0;
-    while (Machine().RetracesBegun < end) MouseRead(buttons, x, y);
-  }
-
-  // Reads the pointer until done() holds, for at most a second of frames
-  // (the host takes events in between reads, and draws after retraces).
-  template <typename Done>
-  static bool ReadUntil(Done done) {
-    std::uint64_t end = Machine().RetracesBegun + 60;
-    std::uint8_t buttons = 0;
-    std::int16_t x = 0, y = 0;
-    while (!done()) {
-      if (Machine().RetracesBegun >= end) return false;
-      MouseRead(buttons, x, y);
-    }
-    return true;
-  }
-
-  // The window's pixel (x, y) as 0xRRGGBB.
-  std::uint32_t WindowPixel(int x, int y) {
-    SDL_Renderer* renderer = SDL_GetRenderer(host_->Window());
-    SDL_Rect one = {x, y, 1, 1};
-    std::uint8_t rgb[4] = {};
-    EXPECT_EQ(SDL_RenderReadPixels(renderer, &one, SDL_PIXELFORMAT_RGB24, rgb, 4), 0) << SDL_GetError();
-    return (rgb[0] << 16) | (rgb[1] << 8) | rgb[2];
-  }
-
-  std::unique_ptr<SdlHost> host_;
-};
 
 TEST_F(WindowHost, PointerPositionsGoThroughScaleAndLetterbox) {
   Open(2);
@@ -211,28 +102,6 @@ TEST_F(WindowHost, KeysReachTheMatrixAndTheKeyBuffer) {
   EXPECT_TRUE(ReadUntil([] { return !KeyHeld(0x4D); }));
 }
 
-// F11 and Alt+Enter (either Enter key) switch between window and fullscreen;
-// a second press switches back.
-TEST_F(WindowHost, FullscreenKeysToggleTheWindow) {
-  const struct {
-    SDL_Keycode Key;
-    std::uint16_t Modifiers;
-  } cases[] = {{SDLK_F11, KMOD_NONE}, {SDLK_RETURN, KMOD_LALT}, {SDLK_KP_ENTER, KMOD_RALT}};
-  for (const auto& c : cases) {
-    Open(1);
-    auto fullscreen = [this] { return (SDL_GetWindowFlags(host_->Window()) & SDL_WINDOW_FULLSCREEN) != 0; };
-    ASSERT_FALSE(fullscreen());
-    for (bool expected : {true, false}) {
-      PushKey(c.Key, true, c.Modifiers);
-      PushKey(c.Key, false, c.Modifiers);
-      EXPECT_TRUE(ReadUntil([&] { return fullscreen() == expected; }))
-          << SDL_GetKeyName(c.Key) << " modifiers " << c.Modifiers << " to " << expected;
-    }
-    EXPECT_FALSE(KeyHeld(0x1D)) << "Alt+Enter is not a select key";
-    TearDown();
-  }
-}
-
 TEST_F(WindowHost, ClosingRunsTheCloseHandlerOnce) {
   const struct {
     bool PointerShown;
@@ -278,22 +147,6 @@ TEST_F(WindowHost, ProgramWaitingForRetracesSeesEveryOne) {
   }
 }
 
-// A page of colour 1 with one pixel of colour 2 at (100, 50), the pointer
-// at (300, 200).
-void DrawScene() {
-  const std::uint8_t blue[8] = {6, 0, 1, 0, 0, 0x00, 0x00, 0xF0};
-  const std::uint8_t red[8] = {6, 0, 2, 0, 0, 0xF0, 0x00, 0x00};
-  GraphicsSetPaletteEntry(blue);
-  GraphicsSetPaletteEntry(red);
-  ScreenSetPlaneRegister(0x01);
-  for (int offset = 0; offset < PlaneBytes; ++offset) ScreenWriteByte(static_cast<std::uint16_t>(offset), 0xFF);
-  ScreenWriteByte(50 * BytesPerLine + 100 / 8, static_cast<std::uint8_t>(~(0x80 >> (100 % 8))));
-  ScreenSetPlaneRegister(0x02);
-  ScreenWriteByte(50 * BytesPerLine + 100 / 8, 0x80 >> (100 % 8));
-  MachineMovePointer(300, 200);
-  MouseShowPointer(true);
-}
-
 TEST_F(WindowHost, WindowShowsTheScreenScaledWithThePointer) {
   const struct {
     int Scale;
@@ -331,46 +184,6 @@ TEST_F(WindowHost, WindowShowsTheScreenScaledWithThePointer) {
     EXPECT_TRUE(ReadUntil([&] { return at(300, 200) == 0x0000F0u; })) << "a hidden pointer is not drawn";
     TearDown();
   }
-}
-
-// F12 writes the screen as a 640x400 PNG named with the date and time into
-// the current directory, a second one beside it, and says so in the title.
-TEST_F(WindowHost, ScreenshotKeySavesThePictureAndSaysWhere) {
-  namespace fs = std::filesystem;
-  fs::path folder = fs::temp_directory_path() / ("pxavu-shot-" + std::to_string(getpid()));
-  fs::remove_all(folder);
-  fs::create_directories(folder);
-  fs::path previous = fs::current_path();
-  fs::current_path(folder);
-  Open(2);
-  DrawScene();
-  auto shots = [&] {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
-    return names;
-  };
-  for (std::size_t count : {1u, 2u}) {
-    PushKey(SDLK_F12, true);
-    PushKey(SDLK_F12, false);
-    EXPECT_TRUE(ReadUntil([&] { return shots().size() == count; })) << count;
-  }
-  std::string title = SDL_GetWindowTitle(host_->Window());
-  fs::current_path(previous);
-  for (const std::string& name : shots()) {
-    EXPECT_TRUE(name.starts_with("pxavu-") && name.ends_with(".png")) << name;
-    // pxavu-YYYYMMDD-HHMMSS.png, the second with "-2" before the extension.
-    EXPECT_TRUE(name.size() == 25 || name.substr(21, 2) == "-2") << name;
-    std::uint8_t header[24] = {};
-    std::FILE* file = std::fopen((folder / name).c_str(), "rb");
-    ASSERT_NE(file, nullptr) << name;
-    EXPECT_EQ(std::fread(header, 1, sizeof header, file), sizeof header);
-    std::fclose(file);
-    EXPECT_EQ(std::string(reinterpret_cast<char*>(header) + 1, 3), "PNG") << name;
-    EXPECT_EQ((header[16] << 24 | header[17] << 16 | header[18] << 8 | header[19]), 640) << name;
-    EXPECT_EQ((header[20] << 24 | header[21] << 16 | header[22] << 8 | header[23]), 400) << name;
-    EXPECT_NE(title.find("saved pxavu-"), std::string::npos) << title;
-  }
-  fs::remove_all(folder);
 }
 
 }  // namespace
