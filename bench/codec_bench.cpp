@@ -235,22 +235,22 @@ void PngEncodeBench(benchmark::State& state, const BenchPicture* p) {
 }
 
 std::vector<BenchPicture> MakePictures(const std::string& folder) {
-  struct Spec {
+  struct PictureKind {
     const char* Name;
     int Width, Height;
     void (*Draw)(BenchPicture&, unsigned);
   };
-  const Spec specs[] = {{"flat_art_640x400", 640, 400, DrawFlatArt},
+  const PictureKind kinds[] = {{"flat_art_640x400", 640, 400, DrawFlatArt},
                         {"dithered_640x400", 640, 400, DrawDitheredGradient},
                         {"noise_640x400", 640, 400, DrawNoise},
                         {"art_1120x750", 1120, 750, DrawLargeArt}};
   std::vector<BenchPicture> pictures;
-  for (const Spec& spec : specs) {
-    BenchPicture p{spec.Name,   spec.Width,
-                   spec.Height, std::vector<std::uint8_t>(static_cast<std::size_t>(spec.Width) * spec.Height),
+  for (const PictureKind& kind : kinds) {
+    BenchPicture p{kind.Name,   kind.Width,
+                   kind.Height, std::vector<std::uint8_t>(static_cast<std::size_t>(kind.Width) * kind.Height),
                    {},          {},
                    {}};
-    spec.Draw(p, 7);
+    kind.Draw(p, 7);
     for (std::size_t i = 0; i < p.Pixels.size(); i += 2)
       p.Packed.push_back(static_cast<std::uint8_t>(p.Pixels[i] << 4 | p.Pixels[i + 1]));
     p.PiPath = folder + "/" + p.Name + ".pi";
