@@ -9,6 +9,7 @@
 #include "catalogue/catalogue.h"
 #include "machine/dos.h"
 #include "machine/machine.h"
+#include "machine/sjis.h"
 #include "present/picture_show.h"
 #include "shell/data_area.h"
 #include "shell/input.h"
@@ -84,6 +85,15 @@ void ShowOpeningPictures() {
   }
 }
 
+// The list path is kept to its first 20 bytes, as the program always did;
+// say so on the host's standard error, since the open will then fail.
+void WarnPathCut(std::string_view found) {
+  Host* host = Machine().TheHost;
+  if (host == nullptr) return;
+  host->WriteStderr("pxavu: the list file's path " + SjisToUtf8(found) +
+                    " is longer than 20 bytes and is cut; run pxavu from the list file's folder\n");
+}
+
 }  // namespace
 
 void ProgramEntry(std::string_view commandTail) {
@@ -93,7 +103,9 @@ void ProgramEntry(std::string_view commandTail) {
     DosExit(0);
   }
   SearchPath.Assign(EnvValue("pxapath").View());
-  ListPath.Assign(FindFile(listName, SearchPath.View()).View());
+  String255 found = FindFile(listName, SearchPath.View());
+  ListPath.Assign(found.View());
+  if (found.Length > ListPath.Capacity()) WarnPathCut(found.View());
   if (ListPath.Empty()) {
     ConsoleWrite(NotFoundLine);
     DosExit(255);
