@@ -37,12 +37,15 @@ inline std::uint8_t MoveToFront(std::uint8_t* list, unsigned j) {
 }
 
 // Two colour codes, the first after the pixel byte `previous`, into dst[0]
-// and dst[1]; the caller has made sure of 12 bits.
-inline void ReadPair(PiBitReader& in, std::uint8_t* lists, std::uint8_t previous, std::uint8_t* dst) {
+// and dst[1]; the caller has made sure of 12 bits. Returns the second.
+inline std::uint8_t ReadPair(PiBitReader& in, std::uint8_t* lists, std::uint8_t previous, std::uint8_t* dst) {
   const PiPairCodes& codes = PiPairTable[PiPeek(in, PiPairPeek)];
   PiSkip(in, codes.Length);
-  dst[0] = MoveToFront(lists + previous, codes.First);
-  dst[1] = MoveToFront(lists + dst[0], codes.Second);
+  std::uint8_t first = MoveToFront(lists + previous, codes.First);
+  std::uint8_t second = MoveToFront(lists + first, codes.Second);
+  dst[0] = first;
+  dst[1] = second;
+  return second;
 }
 
 // A length code: k one-bits, a zero-bit, k bits. 32 or more one-bits give a
@@ -171,10 +174,13 @@ std::uint16_t PiDecodeStream(CodecWorkArea& area, PiBitReader& in, const PiOutpu
     if (code.Position == previous) {
       // A colour run: pairs of colour codes, each followed by a 1 when
       // another pair follows.
+      // The previous pixel stays in a register: dst[-1], also after the
+      // area's end, where the history ends with it.
       PiSkip(in, code.PositionLength);
+      std::uint8_t last = dst[-1];
       do {
         if (!PiNeed(in, PiPairPeek + 1)) return in.Error;
-        ReadPair(in, s.Lists, dst[-1], dst);
+        last = ReadPair(in, s.Lists, last, dst);
         dst += 2;
         if (dst == s.AreaEnd) {
           if (TakeArea(s)) return 0;
