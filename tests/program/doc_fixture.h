@@ -26,7 +26,7 @@ class DocTest : public PresentTest {
     WriteFile(name, text);
   }
   static std::string NumberedLine(int i) {
-    char line[16];
+    char line[24];
     std::snprintf(line, sizeof line, "line %03d", i);
     return line;
   }

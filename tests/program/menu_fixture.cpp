@@ -27,7 +27,7 @@ void ReadPictureLine(std::uint16_t line, std::uint8_t* colours, void* context) {
 }
 
 std::string TwoDigits(int n) {
-  char text[4];
+  char text[16];
   std::snprintf(text, sizeof text, "%02d", n);
   return text;
 }
