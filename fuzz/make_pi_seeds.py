@@ -95,7 +95,7 @@ SEEDS = {
     "spelled_16x8.pi": header(16, 8) + spelled(16, 8, 1),
     "odd_9x7_mixed.pi": header(9, 7, comment=b"odd") + mixed(2),
     "default_palette_position.pi": header(24, 12, mode=0x80, extension=b"\x01\x00\x64\x00\x32") + mixed(3),
-    "doubled_aspect.pi": header(32, 9, aspect=b"\x02\x01") + spelled(32, 9, 4),
+    "doubled_lines.pi": header(32, 9, aspect=b"\x02\x01") + spelled(32, 9, 4),
     "store_640x400.pi": header(640, 400) + mixed(5),
     "wide_1120x750.pi": header(1120, 750, extension=b"\x02xyz") + mixed(6),
     "long_lengths_1280x300.pi": header(1280, 300) + long_lengths(),

@@ -29,7 +29,7 @@ class FaultHandlerTest : public PresentTest {
     std::memcpy(MenuPalette, MenuTestPalette, 48);
     SetCurrentPalette(MenuPalette);
     SetPaletteLevel(31);
-    Host.SetEnvironment({std::string("COMSPEC=") + PXAVU_SOURCE_DIR + "/tools/comspec"});
+    Host.SetEnvironment({std::string("COMSPEC=") + PXAVU_SOURCE_DIR + "/tools/dos-shell"});
   }
   std::string ReadBack(const std::string& name) {
     std::ifstream file(Dir + "/" + name);

@@ -184,7 +184,7 @@ TEST_F(OpenItemTest, AnInterpreterThatCannotStartIsIgnored) {
 
 // The interpreter shipped for POSIX hosts runs the handler line in the shell.
 TEST_F(OpenItemTest, ShippedInterpreterRunsTheHandlerLine) {
-  Host.SetEnvironment({"PATH=/bin:/usr/bin", std::string("COMSPEC=") + PXAVU_SOURCE_DIR + "/tools/comspec"});
+  Host.SetEnvironment({"PATH=/bin:/usr/bin", std::string("COMSPEC=") + PXAVU_SOURCE_DIR + "/tools/dos-shell"});
   std::string command = "echo >>" + Dir + "/out";
   AddHandler(".txt", command.c_str());
   WriteFile("item.txt", "");
@@ -193,10 +193,10 @@ TEST_F(OpenItemTest, ShippedInterpreterRunsTheHandlerLine) {
 }
 
 TEST(ShippedInterpreterTest, TakesTheSwitchInEitherCase) {
-  std::string comspec = std::string(PXAVU_SOURCE_DIR) + "/tools/comspec";
-  EXPECT_EQ(std::system((comspec + " /c exit 3").c_str()) >> 8, 3);
-  EXPECT_EQ(std::system((comspec + " /C test a = a").c_str()) >> 8, 0);
-  EXPECT_NE(std::system((comspec + " -c true 2>/dev/null").c_str()) >> 8, 0) << "no switch, nothing runs";
+  std::string shell = std::string(PXAVU_SOURCE_DIR) + "/tools/dos-shell";
+  EXPECT_EQ(std::system((shell + " /c exit 3").c_str()) >> 8, 3);
+  EXPECT_EQ(std::system((shell + " /C test a = a").c_str()) >> 8, 0);
+  EXPECT_NE(std::system((shell + " -c true 2>/dev/null").c_str()) >> 8, 0) << "no switch, nothing runs";
 }
 
 }  // namespace
