@@ -16,19 +16,12 @@
 
 namespace {
 
-int MenuPattern(int x, int y) { return (x / 8 + y / 5 * 3) & 15; }
 
 class FaultHandlerTest : public PresentTest {
  protected:
   void SetUp() override {
     PresentTest::SetUp();
-    GraphicsPage = 0;
-    SelectDisplayPage(0);
-    SelectDrawPage(0);
-    FillPage(0, MenuPattern);
-    std::memcpy(MenuPalette, MenuTestPalette, 48);
-    SetCurrentPalette(MenuPalette);
-    SetPaletteLevel(31);
+    ShowMenuOnPageZero();
     Host.SetEnvironment({std::string("COMSPEC=") + PXAVU_SOURCE_DIR + "/tools/dos-shell"});
   }
   std::string ReadBack(const std::string& name) {

@@ -16,7 +16,6 @@
 
 namespace {
 
-int MenuPattern(int x, int y) { return (x / 8 + y / 5 * 3) & 15; }
 
 struct Input {
   int Frame;  // counted from the call
@@ -59,13 +58,7 @@ class OpenItemTest : public PresentTest {
   void SetUp() override {
     PresentTest::SetUp();
     // The menu page is up on page 0, as after start-up.
-    GraphicsPage = 0;
-    SelectDisplayPage(0);
-    SelectDrawPage(0);
-    FillPage(0, MenuPattern);
-    std::memcpy(MenuPalette, MenuTestPalette, 48);
-    SetCurrentPalette(MenuPalette);
-    SetPaletteLevel(31);
+    ShowMenuOnPageZero();
     ConsoleWrite("label");
     // An interpreter that notes every command tail it gets, one line each.
     WriteFile("rec", "#!/bin/sh\nprintf '%s|' \"$@\" >> " + Dir + "/log\necho >> " + Dir + "/log\n");

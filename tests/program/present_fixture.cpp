@@ -2,6 +2,7 @@
 
 #include <stdlib.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -9,6 +10,7 @@
 #include "machine/dos.h"
 #include "machine/machine.h"
 #include "pi/pi_encoder.h"
+#include "present/picture_show.h"
 #include "shell/data_area.h"
 #include "shell/startup.h"
 
@@ -188,4 +190,16 @@ std::string PresentTest::RowText(int row) {
   }
   text.resize(used);
   return text;
+}
+
+int MenuPattern(int x, int y) { return (x / 8 + y / 5 * 3) & 15; }
+
+void PresentTest::ShowMenuOnPageZero() {
+  GraphicsPage = 0;
+  SelectDisplayPage(0);
+  SelectDrawPage(0);
+  FillPage(0, MenuPattern);
+  std::memcpy(MenuPalette, MenuTestPalette, 48);
+  SetCurrentPalette(MenuPalette);
+  SetPaletteLevel(31);
 }

@@ -49,6 +49,8 @@ class PresentHost : public PosixHost {
 // The colour of picture pixel (x, y) in every test picture: neighbours and
 // pixels 16 apart in either direction all differ.
 int Pattern(int x, int y);
+// The colour of menu page pixel (x, y) in the tests that open items.
+int MenuPattern(int x, int y);
 // The palettes of the test pictures and of the menu page.
 extern const std::uint8_t PicturePalette[48];
 extern const std::uint8_t MenuTestPalette[48];
@@ -75,6 +77,9 @@ class PresentTest : public ::testing::Test {
   void WriteFile(const std::string& name, const std::string& contents);
   // Fills a page's memory with colour(x, y).
   void FillPage(int page, const std::function<int(int, int)>& colour);
+  // The menu page up on page 0 at full level, as after start-up: MenuPattern
+  // in MenuTestPalette.
+  void ShowMenuOnPageZero();
   // Does the screen show the picture with picture point (16 x column, line)
   // at its top-left corner, colour 0 wherever that lies outside the picture?
   ::testing::AssertionResult ViewShows(int column, int line, int width, int height);
