@@ -11,6 +11,7 @@
 namespace {
 
 constexpr std::uint8_t NoPosition = 0xFF;
+constexpr std::uint64_t ShortCopyPairs = 16;
 
 inline std::uint64_t LoadLittle(const std::uint8_t* p) {
   std::uint64_t v;
@@ -91,15 +92,45 @@ inline void CopyBackWide(std::uint8_t* dst, std::uint32_t distance, std::uint32_
   for (std::uint32_t i = 0; i < n; i += 16) std::memcpy(dst + i, dst + i - distance, 16);
 }
 
+// The last four pixels written, dst[-4] to dst[-1], as memory holds them:
+// kept in a register, since reading them back right after they were
+// written stalls the loop.
+inline std::uint32_t LoadTail(const std::uint8_t* dst) {
+  std::uint32_t tail;
+  std::memcpy(&tail, dst - 4, 4);
+  return tail;
+}
+
+inline std::uint32_t AppendPair(std::uint32_t tail, std::uint8_t first, std::uint8_t second) {
+  if constexpr (std::endian::native == std::endian::little)
+    return tail >> 16 | std::uint32_t{first} << 16 | std::uint32_t{second} << 24;
+  return tail << 16 | std::uint32_t{first} << 8 | second;
+}
+
+// The tail after a copy of n bytes (2 or more), from the four source bytes
+// before the copy's end: with n = 2 the first two are the old tail's last.
+inline std::uint32_t CopiedTail(std::uint32_t tail, std::uint32_t source, std::uint32_t n) {
+  std::uint32_t keep = n == 2 ? 0xFFFF : 0;
+  if constexpr (std::endian::native == std::endian::little) return ((tail >> 16) & keep) | (source & ~keep);
+  return ((tail << 16) & (keep << 16)) | (source & ~(keep << 16));
+}
+
 // Position 0 as a repeated pattern: the two pixels before when they are the
 // same colour, else the four before, over eight bytes. The pattern keeps its
 // phase across the area's end, which moves the write position by four lines.
-inline std::uint64_t Back2Or4Pattern(const std::uint8_t* dst) {
+inline std::uint64_t Back2Or4Pattern(std::uint32_t tail) {
+  std::uint8_t bytes[4];
+  std::memcpy(bytes, &tail, 4);
   std::uint16_t two;
-  std::uint32_t four;
-  std::memcpy(&two, dst - 2, 2);
-  std::memcpy(&four, dst - 4, 4);
-  return dst[-1] == dst[-2] ? two * 0x0001000100010001ull : four * 0x0000000100000001ull;
+  std::memcpy(&two, bytes + 2, 2);
+  return bytes[3] == bytes[2] ? two * 0x0001000100010001ull : tail * 0x0000000100000001ull;
+}
+
+// The first four bytes of a pattern, as memory holds them.
+inline std::uint32_t PatternHead(std::uint64_t pattern) {
+  std::uint32_t head;
+  std::memcpy(&head, &pattern, 4);
+  return head;
 }
 
 // The pattern as it continues after n bytes.
@@ -130,6 +161,7 @@ struct Stream {
   std::uint8_t* AreaStart;
   std::uint8_t* AreaEnd;
   std::uint8_t* WideEnd;  // a copy ending before it may write 15 bytes past its end
+  std::uint8_t* ShortEnd;  // a short copy starting at or before it may write 32 bytes (never, at PixelBuffer, when a distance is below 16)
   std::uint32_t Distances[5];
 };
 
@@ -164,23 +196,30 @@ std::uint16_t PiDecodeStream(CodecWorkArea& area, PiBitReader& in, const PiOutpu
   std::uint32_t width = area.Width;
   Stream s{area, in, output, area.NameOrColourLists, area.PixelBuffer + area.AreaStart,
            area.PixelBuffer + area.AreaEnd, area.PixelBuffer + sizeof area.PixelBuffer - 15,
+           width > 16 ? area.PixelBuffer + sizeof area.PixelBuffer - 2 * ShortCopyPairs : area.PixelBuffer,
            {0, width, 2 * width, width - 1, width + 1}};
   if (!ReadOpeningPair(s)) return in.Error;
   std::uint8_t* dst = s.AreaStart;
+  std::uint32_t tail = LoadTail(dst);
   std::uint8_t previous = NoPosition;
   for (;;) {
     if (!PiNeed(in, PiCopyPeek)) return in.Error;
     const PiCopyCodes& code = PiCopyTable[PiPeek(in, PiCopyPeek)];
     if (code.Position == previous) {
       // A colour run: pairs of colour codes, each followed by a 1 when
-      // another pair follows.
-      // The previous pixel stays in a register: dst[-1], also after the
-      // area's end, where the history ends with it.
+      // another pair follows. The history ends with the same pixels as the
+      // area, so the tail holds across the area's end.
       PiSkip(in, code.PositionLength);
-      std::uint8_t last = dst[-1];
       do {
         if (!PiNeed(in, PiPairPeek + 1)) return in.Error;
-        last = ReadPair(in, s.Lists, last, dst);
+        const PiPairCodes& pair = PiPairTable[PiPeek(in, PiPairPeek)];
+        PiSkip(in, pair.Length);
+        std::uint8_t last = std::endian::native == std::endian::little ? tail >> 24 : tail & 0xFF;
+        std::uint8_t first = MoveToFront(s.Lists + last, pair.First);
+        std::uint8_t second = MoveToFront(s.Lists + first, pair.Second);
+        dst[0] = first;
+        dst[1] = second;
+        tail = AppendPair(tail, first, second);
         dst += 2;
         if (dst == s.AreaEnd) {
           if (TakeArea(s)) return 0;
@@ -198,10 +237,31 @@ std::uint16_t PiDecodeStream(CodecWorkArea& area, PiBitReader& in, const PiOutpu
       PiSkip(in, code.PositionLength);
       if (!ReadLength(in, pairs)) return in.Error;
     }
+    std::uint32_t distance = s.Distances[code.Position];
+    std::uint64_t pattern = Back2Or4Pattern(tail);
+    // A short copy inside the area: 32 bytes written without a branch on
+    // the position or the length, the pattern of position 0 read from a
+    // copy of itself.
+    if (pairs <= ShortCopyPairs && dst + 2 * pairs <= s.AreaEnd && dst <= s.ShortEnd) {
+      std::uint32_t bytes = static_cast<std::uint32_t>(2 * pairs);
+      std::uint64_t patterns[2] = {pattern, pattern};
+      bool fill = code.Position == PiBack2Or4;
+      const std::uint8_t* from = fill ? reinterpret_cast<const std::uint8_t*>(patterns) : dst - distance;
+      std::size_t step = fill ? 0 : 16;
+      std::memcpy(dst, from, 16);
+      std::memcpy(dst + 16, from + step, 16);
+      const std::uint8_t* copiedEnd = fill ? reinterpret_cast<const std::uint8_t*>(patterns) + 4 : from + bytes;
+      std::uint32_t copiedTail = CopiedTail(tail, LoadTail(copiedEnd), bytes);
+      tail = fill ? PatternHead(RotatePattern(pattern, bytes)) : copiedTail;
+      dst += bytes;
+      if (dst == s.AreaEnd) {
+        if (TakeArea(s)) return 0;
+        dst = s.AreaStart;
+      }
+      continue;
+    }
     // A copy, split at the area's end; the source moves back with the write
     // position.
-    std::uint32_t distance = s.Distances[code.Position];
-    std::uint64_t pattern = code.Position == PiBack2Or4 ? Back2Or4Pattern(dst) : 0;
     for (;;) {
       std::uint64_t room = static_cast<std::uint64_t>(s.AreaEnd - dst) / 2;
       std::uint32_t n = static_cast<std::uint32_t>(pairs < room ? pairs : room);
@@ -215,6 +275,7 @@ std::uint16_t PiDecodeStream(CodecWorkArea& area, PiBitReader& in, const PiOutpu
       }
       dst += 2 * n;
       pairs -= n;
+      tail = LoadTail(dst);
       if (dst == s.AreaEnd) {
         if (TakeArea(s)) return 0;
         dst = s.AreaStart;
