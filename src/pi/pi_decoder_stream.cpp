@@ -49,10 +49,36 @@ inline std::uint8_t ReadPair(PiBitReader& in, std::uint8_t* lists, std::uint8_t 
   return second;
 }
 
+// The loop works on a copy of the reader, which stays in registers: the
+// pixel stores through byte pointers would otherwise make every use of a
+// shared reader a load from memory. The out-of-line refill works on the
+// shared reader, copied in and out around it.
+inline bool Need(PiBitReader& in, PiBitReader& shared, int n) {
+  if (in.Count >= n) return true;
+  shared = in;
+  bool ok = PiTakeBytes(shared, n);
+  in = shared;
+  return ok;
+}
+
+// Tops the bits up to 56 or more with one eight-byte load while ReadBuffer
+// holds eight more bytes; the bits past the whole bytes taken are the next
+// byte's, which a later refill puts in the same place again.
+inline void Refill(PiBitReader& in) {
+  if (in.End - in.Next < 8) return;
+  std::uint64_t eight;
+  std::memcpy(&eight, in.Next, 8);
+  if constexpr (std::endian::native == std::endian::little) eight = __builtin_bswap64(eight);
+  in.Bits |= eight >> in.Count;
+  int taken = (63 - in.Count) >> 3;
+  in.Next += taken;
+  in.Count += 8 * taken;
+}
+
 // A length code: k one-bits, a zero-bit, k bits. 32 or more one-bits give a
 // length no picture holds, so the copy runs to the picture's end.
-inline bool ReadLength(PiBitReader& in, std::uint64_t& pairs) {
-  if (!PiNeed(in, 32)) return false;
+inline bool ReadLength(PiBitReader& in, PiBitReader& shared, std::uint64_t& pairs) {
+  if (!Need(in, shared, 32)) return false;
   std::uint32_t top = PiPeek(in, 32);
   int ones = std::countl_one(top);
   if (ones == 32) {
@@ -65,7 +91,7 @@ inline bool ReadLength(PiBitReader& in, std::uint64_t& pairs) {
     pairs = 1;
     return true;
   }
-  if (ones > 15 && !PiNeed(in, ones)) return false;
+  if (ones > 15 && !Need(in, shared, ones)) return false;
   pairs = (std::uint64_t{1} << ones) | PiTake(in, ones);
   return true;
 }
@@ -192,18 +218,20 @@ bool ReadOpeningPair(Stream& s) {
 
 // One loop over the codes, with the write position in a register: split
 // into functions it runs measurably slower.
-std::uint16_t PiDecodeStream(CodecWorkArea& area, PiBitReader& in, const PiOutput& output) {
+std::uint16_t PiDecodeStream(CodecWorkArea& area, PiBitReader& reader, const PiOutput& output) {
   std::uint32_t width = area.Width;
-  Stream s{area, in, output, area.NameOrColourLists, area.PixelBuffer + area.AreaStart,
+  Stream s{area, reader, output, area.NameOrColourLists, area.PixelBuffer + area.AreaStart,
            area.PixelBuffer + area.AreaEnd, area.PixelBuffer + sizeof area.PixelBuffer - 15,
            width > 16 ? area.PixelBuffer + sizeof area.PixelBuffer - 2 * ShortCopyPairs : area.PixelBuffer,
            {0, width, 2 * width, width - 1, width + 1}};
-  if (!ReadOpeningPair(s)) return in.Error;
+  if (!ReadOpeningPair(s)) return reader.Error;
+  PiBitReader in = reader;
   std::uint8_t* dst = s.AreaStart;
   std::uint32_t tail = LoadTail(dst);
   std::uint8_t previous = NoPosition;
   for (;;) {
-    if (!PiNeed(in, PiCopyPeek)) return in.Error;
+    Refill(in);
+    if (!Need(in, reader, PiCopyPeek)) return in.Error;
     const PiCopyCodes& code = PiCopyTable[PiPeek(in, PiCopyPeek)];
     if (code.Position == previous) {
       // A colour run: pairs of colour codes, each followed by a 1 when
@@ -211,7 +239,8 @@ std::uint16_t PiDecodeStream(CodecWorkArea& area, PiBitReader& in, const PiOutpu
       // area, so the tail holds across the area's end.
       PiSkip(in, code.PositionLength);
       do {
-        if (!PiNeed(in, PiPairPeek + 1)) return in.Error;
+        Refill(in);
+        if (!Need(in, reader, PiPairPeek + 1)) return in.Error;
         const PiPairCodes& pair = PiPairTable[PiPeek(in, PiPairPeek)];
         PiSkip(in, pair.Length);
         std::uint8_t last = std::endian::native == std::endian::little ? tail >> 24 : tail & 0xFF;
@@ -235,7 +264,7 @@ std::uint16_t PiDecodeStream(CodecWorkArea& area, PiBitReader& in, const PiOutpu
       PiSkip(in, code.Length);
     } else {
       PiSkip(in, code.PositionLength);
-      if (!ReadLength(in, pairs)) return in.Error;
+      if (!ReadLength(in, reader, pairs)) return in.Error;
     }
     std::uint32_t distance = s.Distances[code.Position];
     std::uint64_t pattern = Back2Or4Pattern(tail);
