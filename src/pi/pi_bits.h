@@ -3,7 +3,9 @@
 // After the end of the file it reads zero bytes.
 #pragma once
 
+#include <bit>
 #include <cstdint>
+#include <cstring>
 
 struct PiBitReader {
   std::uint64_t Bits = 0;  // unread bits, from the top; below Count they are 0 or the next bits
@@ -23,6 +25,19 @@ std::uint16_t PiFillReadBuffer(PiBitReader& reader);
 // Takes bytes until at least n (1..57) bits are unread; false after a failed
 // refill (the error is in Error).
 bool PiTakeBytes(PiBitReader& reader, int n);
+
+// Takes whole bytes of the next eight in ReadBuffer, which must hold them,
+// until 56 or more bits are unread. The bits past the whole bytes taken are
+// the next byte's, which a later take puts in the same place again.
+inline void PiTakeEightBytes(PiBitReader& reader) {
+  std::uint64_t eight;
+  std::memcpy(&eight, reader.Next, 8);
+  if constexpr (std::endian::native == std::endian::little) eight = __builtin_bswap64(eight);
+  reader.Bits |= eight >> reader.Count;
+  int taken = (63 - reader.Count) >> 3;
+  reader.Next += taken;
+  reader.Count += 8 * taken;
+}
 
 inline bool PiNeed(PiBitReader& reader, int n) { return reader.Count >= n || PiTakeBytes(reader, n); }
 // The next n (1..32) bits without using them; PiNeed(n) must have succeeded.

@@ -1,5 +1,4 @@
 // The bit reader's refill from ReadBuffer and from the file.
-#include <bit>
 #include <cstring>
 
 #include "machine/dos.h"
@@ -22,15 +21,7 @@ bool PiTakeBytes(PiBitReader& in, int n) {
       if (in.Error != DosOk) return false;
     }
     if (in.End - in.Next >= 8 && in.Count < 56) {
-      // Eight bytes at once; the bits past the whole bytes taken are the
-      // next byte's, which a later take puts in the same place again.
-      std::uint64_t eight;
-      std::memcpy(&eight, in.Next, 8);
-      if constexpr (std::endian::native == std::endian::little) eight = __builtin_bswap64(eight);
-      in.Bits |= eight >> in.Count;
-      int taken = (63 - in.Count) >> 3;
-      in.Next += taken;
-      in.Count += 8 * taken;
+      PiTakeEightBytes(in);
     } else {
       in.Bits |= static_cast<std::uint64_t>(*in.Next++) << (56 - in.Count);
       in.Count += 8;

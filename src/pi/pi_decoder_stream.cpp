@@ -61,18 +61,9 @@ inline bool Need(PiBitReader& in, PiBitReader& shared, int n) {
   return ok;
 }
 
-// Tops the bits up to 56 or more with one eight-byte load while ReadBuffer
-// holds eight more bytes; the bits past the whole bytes taken are the next
-// byte's, which a later refill puts in the same place again.
+// Tops the bits up to 56 or more while ReadBuffer holds eight more bytes.
 inline void Refill(PiBitReader& in) {
-  if (in.End - in.Next < 8) return;
-  std::uint64_t eight;
-  std::memcpy(&eight, in.Next, 8);
-  if constexpr (std::endian::native == std::endian::little) eight = __builtin_bswap64(eight);
-  in.Bits |= eight >> in.Count;
-  int taken = (63 - in.Count) >> 3;
-  in.Next += taken;
-  in.Count += 8 * taken;
+  if (in.End - in.Next >= 8) PiTakeEightBytes(in);
 }
 
 // A length code: k one-bits, a zero-bit, k bits. 32 or more one-bits give a
