@@ -178,7 +178,9 @@ struct Stream {
   std::uint8_t* AreaStart;
   std::uint8_t* AreaEnd;
   std::uint8_t* WideEnd;  // a copy ending before it may write 15 bytes past its end
-  std::uint8_t* ShortEnd;  // a short copy starting at or before it may write 32 bytes (never, at PixelBuffer, when a distance is below 16)
+  // A short copy starting at or before it may write 32 bytes; PixelBuffer
+  // itself (no copy starts there) when a distance is below 16.
+  std::uint8_t* ShortEnd;
   std::uint32_t Distances[5];
 };
 
