@@ -1,8 +1,9 @@
 // The Pi codec beside libpng on the same pixels: decoding and encoding in
 // megapixels per second, on a fixed set of generated pictures. Pi files go
 // through the DOS layer to a file in a RAM-backed folder when there is one;
-// PNGs (4-bit palette, libpng's defaults) stay in memory. The floor/ entry
-// times what no decoder of the noise picture can avoid.
+// PNGs (4-bit palette, libpng's defaults) stay in memory. The floor/
+// entries time parts of decoding alone, which every decoder must do: the
+// codes read without a pixel written, and the chain of colour look-ups.
 //
 //   pxavu_bench [--benchmark_filter=...]
 #include <benchmark/benchmark.h>
@@ -12,10 +13,13 @@
 #include <csetjmp>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "codec_floor.h"
 #include "host/tool_host.h"
 #include "pi/pi_decoder.h"
 #include "pi/pi_encoder.h"
@@ -235,43 +239,28 @@ void PngEncodeBench(benchmark::State& state, const BenchPicture* p) {
   state.counters["bytes"] = static_cast<double>(out.size());
 }
 
-// The list index of every pixel as a colour code, the way the format gives
-// it: the place of its colour in the list of the pixel before, which then
-// moves to the front.
-std::vector<std::uint8_t> ColourListIndices(const BenchPicture& p) {
-  std::uint8_t lists[16][16];
-  for (int c = 0; c < 16; ++c)
-    for (int j = 0; j < 16; ++j) lists[c][j] = static_cast<std::uint8_t>((c - j) & 15);
-  std::vector<std::uint8_t> indices(p.Pixels.size());
-  std::uint8_t previous = 0;
-  for (std::size_t i = 0; i < p.Pixels.size(); ++i) {
-    std::uint8_t* list = lists[previous];
-    std::uint8_t j = 0;
-    while (list[j] != p.Pixels[i]) ++j;
-    std::memmove(list + 1, list, j);
-    list[0] = p.Pixels[i];
-    indices[i] = j;
-    previous = p.Pixels[i];
-  }
-  return indices;
+// Floors: the colour look-ups of the noise picture alone, and the codes of
+// each picture's stream alone (see codec_floor.h).
+void ColourChainBench(benchmark::State& state, const BenchPicture* p) {
+  std::vector<std::uint8_t> indices = ColourListIndices(p->Pixels);
+  std::vector<std::uint8_t> colours(indices.size());
+  for (auto _ : state) benchmark::DoNotOptimize(FollowColourChain(indices, colours));
+  SetRate(state, *p);
 }
 
-// A floor for any decoder of a picture whose pixels are all colour codes:
-// each colour is looked up in the list the colour before it selects, so the
-// look-ups form one chain. Timed here with the indices known in advance and
-// without moving anything to the front: less work than decoding must do.
-void ColourChainBench(benchmark::State& state, const BenchPicture* p) {
-  std::vector<std::uint8_t> indices = ColourListIndices(*p);
-  std::vector<std::uint8_t> colours(indices.size());
-  std::uint8_t lists[16][16];
-  for (int c = 0; c < 16; ++c)
-    for (int j = 0; j < 16; ++j) lists[c][j] = static_cast<std::uint8_t>((c * 7 + j) & 15);
+void CodeWalkBench(benchmark::State& state, const BenchPicture* p) {
+  std::ifstream file(p->PiPath, std::ios::binary);
+  std::vector<std::uint8_t> stream = CodeStream({std::istreambuf_iterator<char>(file), {}});
+  std::size_t codes = 0;
   for (auto _ : state) {
-    std::uint8_t previous = 0;
-    for (std::size_t i = 0; i < indices.size(); ++i) previous = colours[i] = lists[previous][indices[i]];
-    benchmark::DoNotOptimize(colours.data());
+    codes = WalkCodes(stream, p->Pixels.size());
+    if (codes == 0) {
+      state.SkipWithError("no code stream");
+      break;
+    }
   }
   SetRate(state, *p);
+  state.counters["codes"] = static_cast<double>(codes);
 }
 
 std::vector<BenchPicture> MakePictures(const std::string& folder) {
@@ -326,9 +315,11 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark(("encode/pi/" + p.Name).c_str(), PiEncodeBench, &p);
     benchmark::RegisterBenchmark(("encode/libpng/" + p.Name).c_str(), PngEncodeBench, &p);
   }
-  for (const BenchPicture& p : pictures)
+  for (const BenchPicture& p : pictures) {
+    benchmark::RegisterBenchmark(("floor/codes/" + p.Name).c_str(), CodeWalkBench, &p);
     if (p.Name.starts_with("noise"))
       benchmark::RegisterBenchmark(("floor/colour_chain/" + p.Name).c_str(), ColourChainBench, &p);
+  }
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
