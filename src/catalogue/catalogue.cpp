@@ -8,10 +8,6 @@
 #include "machine/sjis.h"
 #include "machine/text_file.h"
 
-namespace {
-
-constexpr char Tab = '\t';
-
 void ClearCatalogue() {
   for (int i = 0; i < CatalogueSize; ++i) {
     ItemNames[i].Clear();
@@ -21,6 +17,10 @@ void ClearCatalogue() {
   FirstMenuItem = 0;
   LastItem = -1;
 }
+
+namespace {
+
+constexpr char Tab = '\t';
 
 // The name is the text before the first TAB; the run of TABs after it
 // separates; the title is the rest of the line, later TABs included.

@@ -2,19 +2,15 @@
 
 #include <cstring>
 
+#include "catalogue/catalogue.h"
+
 void ResetDataArea() {
   SearchPath.Clear();
   ListPath.Clear();
   WorkBuffer = 0;
   WorkBufferParagraphs = 0;
   SoftScroll = false;
-  for (int i = 0; i < CatalogueSize; ++i) {
-    ItemNames[i].Clear();
-    ItemTitles[i].Clear();
-  }
-  HandlerCount = 0;
-  FirstMenuItem = 0;
-  LastItem = -1;
+  ClearCatalogue();
   std::memset(CurrentPalette, 0, sizeof CurrentPalette);
   std::memset(MenuPalette, 0, sizeof MenuPalette);
   GraphicsPage = 1;
