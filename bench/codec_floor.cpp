@@ -3,6 +3,7 @@
 #include <bit>
 #include <cstring>
 
+#include "pi/pi_bits.h"
 #include "pi/pi_decoder_tables.h"
 #include "pi/pi_format.h"
 
@@ -37,41 +38,18 @@ namespace {
 
 constexpr std::size_t StreamPadding = 64;
 
-// Bits from a code stream, most significant first; the stream ends in
-// enough zero bytes for every refill.
-struct Bits {
-  const std::uint8_t* Next;
-  std::uint64_t Word = 0;
-  int Count = 0;
-
-  // At least 56 bits unread.
-  void Refill() {
-    std::uint64_t v;
-    std::memcpy(&v, Next, 8);
-    if constexpr (std::endian::native == std::endian::little) v = __builtin_bswap64(v);
-    Word |= v >> Count;
-    int taken = (63 - Count) >> 3;
-    Next += taken;
-    Count += 8 * taken;
-  }
-  std::uint32_t Peek(int n) const { return static_cast<std::uint32_t>(Word >> (64 - n)); }
-  void Skip(int n) {
-    Word <<= n;
-    Count -= n;
-  }
-};
-
-std::uint64_t LongLength(Bits& in) {
-  int ones = std::countl_one(in.Peek(32));
+// A length code of the general form; the zero bytes after the stream
+// cover every eight-byte take.
+std::uint64_t LongLength(PiBitReader& in) {
+  int ones = std::countl_one(PiPeek(in, 32));
   if (ones >= 32) {
-    in.Skip(32);
+    PiSkip(in, 32);
     return ~std::uint64_t{0};
   }
-  in.Skip(ones + 1);
-  in.Refill();
-  std::uint64_t pairs = (std::uint64_t{1} << ones) | (ones != 0 ? in.Peek(ones) : 0);
-  in.Skip(ones);
-  return ones != 0 ? pairs : 1;
+  PiSkip(in, ones + 1);
+  if (ones == 0) return 1;
+  PiTakeEightBytes(in);
+  return (std::uint64_t{1} << ones) | PiTake(in, ones);
 }
 
 }  // namespace
@@ -89,23 +67,23 @@ std::size_t WalkCodes(const std::vector<std::uint8_t>& stream, std::size_t pixel
   // Past the stream's end the bits are zero, as a decoder reads them, up to
   // the padding's end.
   const std::uint8_t* end = stream.data() + stream.size() - 8;
-  Bits in{stream.data()};
-  in.Refill();
-  in.Skip(PiPairTable[in.Peek(PiPairPeek)].Length);  // the opening pair
+  PiBitReader in;
+  in.Next = stream.data();
+  PiTakeEightBytes(in);
+  PiSkip(in, PiPairTable[PiPeek(in, PiPairPeek)].Length);  // the opening pair
   std::size_t codes = 1, pairs = 0, wanted = (pixels + 1) / 2;
   std::uint8_t previous = 0xFF;
   while (pairs < wanted && in.Next < end) {
-    in.Refill();
-    const PiCopyCodes& code = PiCopyTable[in.Peek(PiCopyPeek)];
+    PiTakeEightBytes(in);
+    const PiCopyCodes& code = PiCopyTable[PiPeek(in, PiCopyPeek)];
     ++codes;
     if (code.Position == previous) {
-      in.Skip(code.PositionLength);
+      PiSkip(in, code.PositionLength);
       bool more = true;
       while (more && in.Next < end) {
-        in.Refill();
-        in.Skip(PiPairTable[in.Peek(PiPairPeek)].Length);
-        more = in.Peek(1) != 0;
-        in.Skip(1);
+        PiTakeEightBytes(in);
+        PiSkip(in, PiPairTable[PiPeek(in, PiPairPeek)].Length);
+        more = PiTake(in, 1) != 0;
         ++pairs;
       }
       previous = 0xFF;
@@ -113,10 +91,10 @@ std::size_t WalkCodes(const std::vector<std::uint8_t>& stream, std::size_t pixel
     }
     previous = code.Position;
     if (code.Length != 0) {
-      in.Skip(code.Length);
+      PiSkip(in, code.Length);
       pairs += code.Pairs;
     } else {
-      in.Skip(code.PositionLength);
+      PiSkip(in, code.PositionLength);
       std::uint64_t n = LongLength(in);
       pairs = n < wanted ? pairs + static_cast<std::size_t>(n) : wanted;
     }
