@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "codec_floor.h"
-#include "host/tool_host.h"
+#include "host/tool/tool_host.h"
 #include "pi/pi_decoder.h"
 #include "pi/pi_encoder.h"
 

@@ -13,14 +13,13 @@
 #include <string>
 #include <vector>
 
-#include "host/posix_host.h"
+#include "base/data_area.h"
+#include "host/posix/posix_host.h"
 #include "machine/machine.h"
 #include "menu/index_picture.h"
 #include "pi/pi_decoder.h"
 #include "pi/pi_encoder.h"
 #include "present/picture_show.h"
-#include "shell/data_area.h"
-#include "shell/startup.h"
 
 namespace {
 

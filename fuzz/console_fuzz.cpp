@@ -12,8 +12,8 @@
 #include <utility>
 #include <vector>
 
-#include "host/posix_host.h"
-#include "host/unifont.h"
+#include "host/posix/posix_host.h"
+#include "host/shared/unifont.h"
 #include "machine/console.h"
 #include "machine/machine.h"
 #include "machine/screen_render.h"

@@ -13,14 +13,14 @@
 #include <string>
 #include <string_view>
 
-#include "host/posix_host.h"
-#include "host/tool_host.h"
+#include "base/data_area.h"
+#include "host/posix/posix_host.h"
+#include "host/tool/tool_host.h"
 #include "machine/console.h"
 #include "machine/dos.h"
 #include "machine/machine.h"
 #include "present/doc_viewer.h"
 #include "present/picture_show.h"
-#include "shell/data_area.h"
 
 namespace document_fuzz {
 

@@ -13,12 +13,12 @@
 #include <utility>
 #include <vector>
 
+#include "base/data_area.h"
 #include "catalogue/catalogue.h"
-#include "host/posix_host.h"
-#include "host/tool_host.h"
+#include "host/posix/posix_host.h"
+#include "host/tool/tool_host.h"
 #include "machine/dos.h"
 #include "machine/machine.h"
-#include "shell/data_area.h"
 
 namespace list_file_fuzz {
 

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "host/posix_host.h"
+#include "host/posix/posix_host.h"
 #include "machine/machine.h"
 #include "pi/pi_decoder.h"
 #include "pi/pi_format.h"

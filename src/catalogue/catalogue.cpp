@@ -8,16 +8,6 @@
 #include "machine/sjis.h"
 #include "machine/text_file.h"
 
-void ClearCatalogue() {
-  for (int i = 0; i < CatalogueSize; ++i) {
-    ItemNames[i].Clear();
-    ItemTitles[i].Clear();
-  }
-  HandlerCount = 0;
-  FirstMenuItem = 0;
-  LastItem = -1;
-}
-
 namespace {
 
 constexpr char Tab = '\t';

@@ -3,10 +3,8 @@
 
 #include <string_view>
 
-#include "shell/data_area.h"
+#include "base/data_area.h"
 
 // Reads the list file at path (already found) into the Catalogue. A failure
 // to open, read or close it ends the program through the I/O-error stop.
 void ParseListFile(std::string_view path);
-// Empties the Catalogue: no names, titles or handlers.
-void ClearCatalogue();

@@ -7,14 +7,14 @@
 #include <string>
 #include <string_view>
 
-#include "host/headless_host.h"
-#include "host/host_options.h"
-#include "host/sdl_host.h"
+#include "base/data_area.h"
+#include "host/headless/headless_host.h"
+#include "host/sdl/sdl_host.h"
+#include "host/shared/host_options.h"
 #include "machine/console.h"
 #include "machine/dos.h"
 #include "machine/machine.h"
 #include "machine/sjis.h"
-#include "shell/data_area.h"
 #include "shell/startup.h"
 
 namespace {

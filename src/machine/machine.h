@@ -71,6 +71,10 @@ void MachineReset(Host* host, std::uint8_t systemByte = DefaultSystemByte);
 // Far memory: the program registers its memory once; requests then carry
 // segment:offset addresses. Returns nullptr when the range lies outside.
 void MapMemory(std::uint16_t segment, std::uint8_t* bytes, std::uint32_t size);
+// Paragraph address at which programs map their work buffer, and the most
+// paragraphs that fit above it in the 1 MB address space.
+inline constexpr unsigned WorkBufferSegment = 0x0100;
+inline constexpr unsigned MaxWorkParagraphs = 0x10000 - WorkBufferSegment;
 std::uint8_t* FarPointer(std::uint16_t segment, std::uint16_t offset, std::uint32_t length);
 
 // Keyboard.

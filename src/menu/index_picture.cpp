@@ -5,12 +5,12 @@
 
 #include <cstring>
 
+#include "base/data_area.h"
 #include "machine/dos.h"
 #include "machine/machine.h"
 #include "pi/pi_decoder.h"
 #include "pi/pi_encoder.h"
 #include "present/picture_show.h"
-#include "shell/data_area.h"
 
 namespace {
 

@@ -2,12 +2,12 @@
 // help text and quit.
 #include "menu/menu_commands.h"
 
+#include "base/data_area.h"
+#include "base/input.h"
+#include "base/shut_down.h"
 #include "menu/index_picture.h"
 #include "present/doc_viewer.h"
 #include "present/picture_show.h"
-#include "shell/data_area.h"
-#include "shell/input.h"
-#include "shell/startup.h"
 
 namespace {
 

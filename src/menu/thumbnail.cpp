@@ -4,9 +4,9 @@
 // register.
 #include "menu/index_picture.h"
 
+#include "base/data_area.h"
 #include "machine/machine.h"
 #include "present/picture_show.h"
-#include "shell/data_area.h"
 
 const std::uint8_t DitherMatrix[4][4] = {
     {1, 8, 2, 10},

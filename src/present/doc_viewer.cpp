@@ -4,13 +4,13 @@
 
 #include <cstring>
 
+#include "base/console_goto.h"
+#include "base/data_area.h"
+#include "base/input.h"
 #include "machine/dos.h"
 #include "machine/text_file.h"
 #include "present/pan.h"
 #include "present/picture_show.h"
-#include "shell/data_area.h"
-#include "shell/input.h"
-#include "shell/menu_loop.h"
 
 namespace {
 

@@ -2,11 +2,11 @@
 // picture, its document or the panning, then the menu page again.
 #include "present/open_item.h"
 
+#include "base/data_area.h"
 #include "machine/dos.h"
 #include "present/doc_viewer.h"
 #include "present/pan.h"
 #include "present/picture_show.h"
-#include "shell/data_area.h"
 
 namespace {
 

@@ -3,12 +3,12 @@
 // strip at a time.
 #include "present/pan.h"
 
+#include "base/data_area.h"
+#include "base/input.h"
 #include "machine/machine.h"
 #include "pi/pi_decoder.h"
 #include "pi/picture_output.h"
 #include "present/picture_show.h"
-#include "shell/data_area.h"
-#include "shell/input.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 
 #include <cstring>
 
+#include "base/data_area.h"
 #include "machine/dos.h"
 #include "machine/machine.h"
 #include "pi/picture_output.h"
-#include "shell/data_area.h"
 
 namespace {
 

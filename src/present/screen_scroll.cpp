@@ -1,8 +1,8 @@
 // The four 16-step scrolls: by the graphics firmware, or, when SoftScroll is
 // set, by copying the drawing page's screen memory word by word.
+#include "base/data_area.h"
 #include "machine/machine.h"
 #include "present/picture_show.h"
-#include "shell/data_area.h"
 
 namespace {
 

@@ -3,12 +3,13 @@
 // and hands selections and shortcut keys to the commands.
 #include "shell/menu_loop.h"
 
+#include "base/console_goto.h"
+#include "base/data_area.h"
+#include "base/input.h"
 #include "machine/dos.h"
 #include "machine/machine.h"
 #include "menu/menu_commands.h"
 #include "present/open_item.h"
-#include "shell/data_area.h"
-#include "shell/input.h"
 
 // Shift-JIS bytes of the five button names.
 const std::string_view ButtonLabels[5] = {

@@ -9,4 +9,3 @@ extern const std::uint8_t ButtonKeyTable[10];
 
 [[noreturn]] void MenuLoop();
 void HighlightCell(std::uint16_t planeOffset, std::uint16_t value);
-void ConsoleGoto(int column, int line);

@@ -1,19 +1,19 @@
 // Program entry: the command line, the list file search, the work buffer and
-// the machine set-up; and the shut-down that undoes the set-up.
+// the machine set-up (base/shut_down undoes it).
 #include "shell/startup.h"
 
 #include <cstdint>
 #include <cstring>
 #include <vector>
 
+#include "base/data_area.h"
+#include "base/input.h"
 #include "catalogue/catalogue.h"
 #include "machine/dos.h"
 #include "machine/machine.h"
 #include "machine/sjis.h"
-#include "present/picture_show.h"
-#include "shell/data_area.h"
-#include "shell/input.h"
 #include "menu/index_picture.h"
+#include "present/picture_show.h"
 #include "shell/menu_loop.h"
 
 namespace {
@@ -27,7 +27,6 @@ constexpr std::string_view NotFoundLine =
     "file\x82\xaa\x82\xa0\x82\xe8\x82\xdc\x82\xb9\x82\xf1\r\n";
 
 constexpr std::uint16_t KeyboardProgramMode = 0x4300;
-constexpr std::uint16_t KeyboardNormalMode = 0x0300;
 
 // The memory lent to the codec. It outlives a run so that tests can still
 // look at the machine's far memory after the program has ended.
@@ -119,16 +118,4 @@ void ProgramEntry(std::string_view commandTail) {
   ShowMenuPage();
   ShowPointer();
   MenuLoop();
-}
-
-void ShutDown() {
-  HidePointer();
-  MouseEnd();
-  ConsoleWrite("\x1b[0v");
-  GraphicsSelectDrawPage(0);
-  GraphicsClearDrawPage();
-  GraphicsSelectDisplayPage(0);
-  KeyboardSetMode(KeyboardNormalMode);
-  DosCloseAll();
-  DosExit(0);
 }

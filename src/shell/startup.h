@@ -5,7 +5,6 @@
 
 // Runs the program on a DOS command tail; leaves only through ProgramExit.
 [[noreturn]] void ProgramEntry(std::string_view commandTail);
-[[noreturn]] void ShutDown();
 
 // Host options that shape the emulated PC before the program starts.
 struct StartupOptions {
@@ -16,7 +15,3 @@ struct StartupOptions {
   void (*BeforeMachineSetUp)() = nullptr;
 };
 inline StartupOptions TheStartupOptions;
-
-// Paragraph address at which the work buffer is mapped into far memory.
-inline constexpr unsigned WorkBufferSegment = 0x0100;
-inline constexpr unsigned MaxWorkParagraphs = 0x10000 - WorkBufferSegment;

@@ -7,7 +7,7 @@
 
 #include "catalogue/catalogue.h"
 #include "machine/dos.h"
-#include "machine/dos_test_host.h"
+#include "machine/dos_fixture.h"
 
 namespace {
 
@@ -47,7 +47,7 @@ class ListFile : public ::testing::Test {
   }
 
   ScratchDirectory scratch;
-  DosTestHost host;
+  TestHost host;
 };
 
 TEST_F(ListFile, Rules) {

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "host/host_options.h"
+#include "host/shared/host_options.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "host/headless_host.h"
-#include "host/headless_script.h"
+#include "host/headless/headless_host.h"
+#include "host/headless/headless_script.h"
 
 namespace {
 

@@ -13,9 +13,9 @@
 
 #include <gtest/gtest.h>
 
-#include "host/headless_host.h"
-#include "host/png_write.h"
-#include "host/unifont.h"
+#include "host/headless/headless_host.h"
+#include "host/shared/png_write.h"
+#include "host/shared/unifont.h"
 #include "machine/console.h"
 #include "machine/dos.h"
 #include "machine/machine.h"

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "host/headless_host.h"
+#include "host/headless/headless_host.h"
 #include "machine/dos.h"
 #include "machine/machine.h"
 

@@ -7,13 +7,13 @@
 #include <string>
 
 #include "machine/dos.h"
-#include "machine/dos_test_host.h"
+#include "machine/dos_fixture.h"
 
 namespace {
 
 TEST(PosixPath, HostPaths) {
   ScratchDirectory scratch;
-  DosTestHost host;
+  TestHost host;
   const std::string& s = scratch.Path;
   WriteHostFile("Pics/Cat01.pi", "");
   WriteHostFile("pics2/x", "");

@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include "host/sdl_window.h"
+#include "host/sdl/sdl_window.h"
 #include "machine/console.h"
 #include "machine/machine.h"
 

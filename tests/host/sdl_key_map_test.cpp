@@ -4,7 +4,7 @@
 #include <SDL2/SDL_keyboard.h>
 #include <SDL2/SDL_mouse.h>
 
-#include "host/sdl_key_map.h"
+#include "host/sdl/sdl_key_map.h"
 
 namespace {
 

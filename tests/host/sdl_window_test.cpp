@@ -14,8 +14,8 @@
 
 #include <gtest/gtest.h>
 
-#include "host/png_write.h"
-#include "host/sdl_pointer.h"
+#include "host/shared/png_write.h"
+#include "host/shared/pointer_arrow.h"
 #include "sdl_gallery.h"
 
 namespace fs = std::filesystem;

@@ -6,7 +6,7 @@
 
 #include "machine/console.h"
 #include "machine/machine.h"
-#include "machine_test_host.h"
+#include "support/test_host.h"
 
 namespace {
 
@@ -32,7 +32,7 @@ class ConsoleTest : public ::testing::Test {
     for (int row = 1; row <= TextRows; ++row)
       Write("\x1b[" + std::to_string(row) + ";1Hr" + std::to_string(row));
   }
-  MachineTestHost host;
+  TestHost host{StillClock};
 };
 
 TEST_F(ConsoleTest, CursorPositionIsOneBasedAndClamped) {
@@ -153,7 +153,7 @@ TEST_F(ConsoleTest, SingleBytesUseCodePage932) {
 }
 
 TEST(ConsoleHostOutputTest, OutsideTheTextLayerBytesGoToTheHostAsUtf8) {
-  MachineTestHost host;
+  TestHost host{StillClock};
   MachineReset(&host);
   ConsoleReset();
   const std::string notFound = "file\xe3\x81\x8c\xe3\x81\x82\xe3\x82\x8a\xe3\x81\xbe\xe3\x81\x9b\xe3\x82\x93\r\n";
@@ -171,10 +171,10 @@ TEST(ConsoleHostOutputTest, OutsideTheTextLayerBytesGoToTheHostAsUtf8) {
 }
 
 TEST(ConsoleHostOutputTest, AFailedHostWriteIsReported) {
-  MachineTestHost host;
+  TestHost host{StillClock};
   MachineReset(&host);
   ConsoleReset();
-  host.StdoutFails = true;
+  host.FailStdout = true;
   EXPECT_FALSE(ConsoleWriteBytes("usage"));
   EXPECT_TRUE(ConsoleWriteBytes("\x1b[1vtext on the layer"));
   EXPECT_TRUE(ConsoleWriteBytes(""));

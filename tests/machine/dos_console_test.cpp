@@ -6,7 +6,7 @@
 
 #include "machine/console.h"
 #include "machine/dos.h"
-#include "machine/dos_test_host.h"
+#include "machine/dos_fixture.h"
 
 namespace {
 
@@ -43,7 +43,7 @@ TEST(DosConsole, IoErrorLineAndExitCode) {
       {255, 0xBEEF'00A0u, "Runtime error 255 at BEEF:00A0.\r\n"},
   };
   for (const Case& c : cases) {
-    DosTestHost host;
+    TestHost host;
     StartDosMachine(host);
     EXPECT_EQ(ExitCodeOf([&] { IoErrorStop(c.code, c.site); }), c.code);
     EXPECT_EQ(host.Stdout, c.line);
@@ -51,7 +51,7 @@ TEST(DosConsole, IoErrorLineAndExitCode) {
 }
 
 TEST(DosConsole, IoErrorOnTheTextLayerAlsoReachesStandardOutput) {
-  DosTestHost host;
+  TestHost host;
   StartDosMachine(host);
   ConsoleWrite("\x1b[1v");
   ASSERT_TRUE(Console().TextLayerActive);
@@ -62,7 +62,7 @@ TEST(DosConsole, IoErrorOnTheTextLayerAlsoReachesStandardOutput) {
 }
 
 TEST(DosConsole, FailedConsoleWriteStopsWithError101) {
-  DosTestHost host;
+  TestHost host;
   StartDosMachine(host);
   host.FailStdout = true;
   EXPECT_EQ(ExitCodeOf([] { ConsoleWrite("usage"); }), 101);
@@ -70,7 +70,7 @@ TEST(DosConsole, FailedConsoleWriteStopsWithError101) {
 }
 
 TEST(DosConsole, ConsoleWriteAndCharacters) {
-  DosTestHost host;
+  TestHost host;
   StartDosMachine(host);
   ConsoleWrite("PXAVU");
   DosConsoleChar('!');
@@ -82,7 +82,7 @@ TEST(DosConsole, ConsoleWriteAndCharacters) {
 
 TEST(DosConsole, ExitClosesOpenFiles) {
   ScratchDirectory scratch;
-  DosTestHost host;
+  TestHost host;
   StartDosMachine(host);
   WriteHostFile("f", "x");
   std::uint16_t handle = 0;

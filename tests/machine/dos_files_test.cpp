@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "machine/dos.h"
-#include "machine/dos_test_host.h"
+#include "machine/dos_fixture.h"
 
 namespace {
 
@@ -19,7 +19,7 @@ class DosFiles : public ::testing::Test {
   void TearDown() override { DosCloseAll(); }
 
   ScratchDirectory scratch;
-  DosTestHost host;
+  TestHost host;
 };
 
 TEST_F(DosFiles, CreateWriteReadBack) {

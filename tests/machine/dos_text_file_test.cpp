@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "machine/dos.h"
-#include "machine/dos_test_host.h"
+#include "machine/dos_fixture.h"
 #include "machine/text_file.h"
 
 namespace {
@@ -27,7 +27,7 @@ std::vector<std::string> ReadAllLines(const std::string& path) {
 
 TEST(DosTextFile, Lines) {
   ScratchDirectory scratch;
-  DosTestHost host;
+  TestHost host;
   StartDosMachine(host);
   std::string long100(100, 'x');
   long100[79] = 'y';
@@ -73,7 +73,7 @@ TEST(DosTextFile, Lines) {
 
 TEST(DosTextFile, Errors) {
   ScratchDirectory scratch;
-  DosTestHost host;
+  TestHost host;
   StartDosMachine(host);
   TextFile file;
   EXPECT_EQ(TextOpen(file, "absent.txt"), DosFileNotFound);

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "machine/dos.h"
-#include "machine/dos_test_host.h"
+#include "machine/dos_fixture.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ class FindFileTest : public ::testing::Test {
   }
 
   ScratchDirectory scratch;
-  DosTestHost host;
+  TestHost host;
   std::string fromRoot;
 };
 
@@ -82,7 +82,7 @@ TEST_F(FindFileTest, ResultIsCutTo255Bytes) {
 }
 
 TEST(EnvValueTest, Lookups) {
-  DosTestHost host;
+  TestHost host;
   StartDosMachine(host);
   std::string longName(40, 'N');
   std::string longValue(300, 'v');
@@ -116,7 +116,7 @@ TEST(EnvValueTest, Lookups) {
 }
 
 TEST(EnvValueTest, ProcessEnvironmentInCodePage932) {
-  DosTestHost host;
+  TestHost host;
   StartDosMachine(host);
   setenv("PXAVU_TEST_VALUE", "\xe8\xa1\xa8", 1);  // "表" in UTF-8
   EXPECT_EQ(EnvValue("pxavu_test_value").View(), "\x95\x5C");

@@ -4,14 +4,14 @@
 #include <vector>
 
 #include "machine/machine.h"
-#include "machine_test_host.h"
+#include "support/test_host.h"
 
 namespace {
 
 class InputTest : public ::testing::Test {
  protected:
   void SetUp() override { MachineReset(&host); }
-  MachineTestHost host;
+  TestHost host{StillClock};
 };
 
 TEST_F(InputTest, PointerStaysOnTheScreenAndCountsTheMotionAskedFor) {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "machine/machine.h"
-#include "machine_test_host.h"
+#include "support/test_host.h"
 
 namespace {
 
@@ -13,7 +13,7 @@ class PlaneTest : public ::testing::Test {
   static std::uint8_t PlaneByte(int page, int plane, int offset) {
     return Machine().Pages[page].Planes[plane][offset];
   }
-  MachineTestHost host;
+  TestHost host{StillClock};
 };
 
 TEST_F(PlaneTest, WritesGoToEveryEnabledPlaneAndReadsComeFromTheReadPlane) {

@@ -4,12 +4,12 @@
 #include <vector>
 
 #include "machine/machine.h"
-#include "machine_test_host.h"
+#include "support/test_host.h"
 
 namespace {
 
 TEST(RetraceTest, BitIsSetDuringTheLastTicksOfEachFrame) {
-  MachineTestHost host;
+  TestHost host{StillClock};
   MachineReset(&host);
   struct Case {
     std::uint64_t Now;
@@ -31,7 +31,7 @@ TEST(RetraceTest, BitIsSetDuringTheLastTicksOfEachFrame) {
 }
 
 TEST(RetraceTest, EachNewRetraceReportsItsFrameNumberOnce) {
-  MachineTestHost host;
+  TestHost host{StillClock};
   MachineReset(&host);
   const std::uint64_t start = TicksPerFrame - RetraceTicks;  // frame 1's retrace begins
   host.Clock = start - 1;
@@ -48,7 +48,7 @@ TEST(RetraceTest, EachNewRetraceReportsItsFrameNumberOnce) {
 }
 
 TEST(RetraceTest, TimeMovedOnByTheHostsPollCounts) {
-  MachineTestHost host;
+  TestHost host{StillClock};
   host.Clock = 3 * TicksPerFrame;  // a reset counts only retraces yet to come
   MachineReset(&host);
   host.TicksPerPoll = RetraceTicks;

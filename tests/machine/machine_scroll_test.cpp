@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "machine/machine.h"
-#include "machine_test_host.h"
 #include "machine_test_requests.h"
+#include "support/test_host.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ class ScrollTest : public ::testing::Test {
     std::memcpy(memory.data(), buffer.data(), buffer.size());
     GraphicsPutBlock(BlockRequest(0, x1, y1, x2, y2).data());
   }
-  MachineTestHost host;
+  TestHost host{StillClock};
   std::vector<std::uint8_t> memory;
 };
 

@@ -5,11 +5,11 @@
 #include <array>
 #include <vector>
 
-#include "host/unifont.h"
+#include "host/shared/unifont.h"
 #include "machine/console.h"
 #include "machine/machine.h"
 #include "machine/screen_render.h"
-#include "machine_test_host.h"
+#include "support/test_host.h"
 
 namespace {
 
@@ -48,7 +48,7 @@ class RenderTest : public ::testing::Test {
     const std::uint8_t* p = &rgb[(static_cast<std::size_t>(y) * ScreenWidth + x) * 3];
     return {p[0], p[1], p[2]};
   }
-  MachineTestHost host;
+  TestHost host{StillClock};
   std::vector<std::uint8_t> rgb;
 };
 

@@ -10,31 +10,6 @@
 #include "machine/dos.h"
 #include "machine/machine.h"
 
-bool DecoderHost::WriteStdout(std::string_view utf8) {
-  Stdout.append(utf8);
-  return true;
-}
-
-std::uint16_t DecoderHost::FileOpen(std::string_view dosPath, FileAccess access, int& hostHandle) {
-  std::uint16_t error = PosixHost::FileOpen(dosPath, access, hostHandle);
-  if (error == 0) ++Opens;
-  return error;
-}
-
-std::uint16_t DecoderHost::FileRead(int hostHandle, void* buffer, std::uint16_t count, std::uint16_t& done) {
-  ++Reads;
-  if (FailingRead > 0 && --FailingRead == 0) {
-    done = 0;
-    return DosReadFault;
-  }
-  return PosixHost::FileRead(hostHandle, buffer, count, done);
-}
-
-std::uint16_t DecoderHost::FileClose(int hostHandle) {
-  ++Closes;
-  return PosixHost::FileClose(hostHandle);
-}
-
 namespace {
 
 bool CollectLines(CodecWorkArea& area, void* context) {

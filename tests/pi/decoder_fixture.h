@@ -1,7 +1,7 @@
-// What the decoder's and picture output's tests share: a machine on a small
-// POSIX test host (trivial time, captured output, counted file calls, a read
-// that can be made to fail), a work buffer, files written into a temporary
-// folder, and a decoder output that collects the colours.
+// What the decoder's and picture output's tests share: a machine on the test
+// host (captured output, counted file calls, a read that can be made to
+// fail), a work buffer, files written into a temporary folder, and a decoder
+// output that collects the colours.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,27 +11,10 @@
 #include <string_view>
 #include <vector>
 
-#include "host/posix_host.h"
 #include "pi/pi_decoder.h"
 #include "pi/pi_test_streams.h"
+#include "support/test_host.h"
 
-class DecoderHost : public PosixHost {
- public:
-  void Poll(PollKind) override { ++clock_; }
-  std::uint64_t Now() override { return clock_; }
-  void FrameReady(std::uint64_t) override {}
-  bool WriteStdout(std::string_view utf8) override;
-  std::uint16_t FileOpen(std::string_view dosPath, FileAccess access, int& hostHandle) override;
-  std::uint16_t FileRead(int hostHandle, void* buffer, std::uint16_t count, std::uint16_t& done) override;
-  std::uint16_t FileClose(int hostHandle) override;
-
-  std::string Stdout;
-  int Opens = 0, Closes = 0, Reads = 0;
-  int FailingRead = 0;  // the n-th read from now fails with a read fault (0: none)
-
- private:
-  std::uint64_t clock_ = 0;
-};
 
 // A decoded picture: colours 0..15, line after line.
 struct DecodedLines {
@@ -63,7 +46,7 @@ class DecoderTest : public ::testing::Test {
   // The palette the machine holds.
   std::vector<std::uint8_t> MachinePalette() const;
 
-  DecoderHost Host;
+  TestHost Host;
   std::vector<std::uint8_t> Memory;
   std::uint16_t Paragraphs = 0;
   std::string Folder;

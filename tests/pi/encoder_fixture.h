@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "host/tool_host.h"
+#include "host/tool/tool_host.h"
 
 struct Picture {
   std::uint16_t Width = 0, Height = 0;

@@ -5,13 +5,13 @@
 #include <utility>
 #include <vector>
 
+#include "base/data_area.h"
+#include "base/input.h"
 #include "machine/console.h"
 #include "machine/machine.h"
 #include "menu/index_picture.h"
 #include "menu/menu_commands.h"
 #include "menu_fixture.h"
-#include "shell/data_area.h"
-#include "shell/input.h"
 
 using namespace menutest;
 

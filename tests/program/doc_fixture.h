@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "base/data_area.h"
 #include "machine/machine.h"
 #include "present/picture_show.h"
 #include "present_fixture.h"
-#include "shell/data_area.h"
 
 class DocTest : public PresentTest {
  protected:

@@ -1,9 +1,9 @@
 // Reading documents: tab expansion, the 80-character lines, the 301 lines
 // kept, and the failures of the file that stop the program.
+#include "base/input.h"
 #include "doc_fixture.h"
 #include "machine/dos.h"
 #include "present/doc_viewer.h"
-#include "shell/input.h"
 
 namespace {
 
@@ -72,7 +72,7 @@ TEST_F(DocTest, KeepsThreeHundredAndOneLines) {
 struct FailureCase {
   const char* Name;
   const char* File;  // absent: the open fails
-  std::uint16_t PresentHost::*Fault;
+  std::uint16_t TestHost::*Fault;
   std::uint16_t Code;
   const char* Line;
 };
@@ -81,8 +81,8 @@ struct FailureCase {
 TEST_F(DocTest, FileFailuresStopTheProgram) {
   const FailureCase cases[] = {
       {"open", "absent.doc", nullptr, 2, "Runtime error 002 at 0001:03B2.\r\n"},
-      {"read", "f.doc", &PresentHost::ReadError, 30, "Runtime error 030 at 0001:03E7.\r\n"},
-      {"close", "f.doc", &PresentHost::CloseError, 6, "Runtime error 006 at 0001:0419.\r\n"},
+      {"read", "f.doc", &TestHost::ReadError, 30, "Runtime error 030 at 0001:03E7.\r\n"},
+      {"close", "f.doc", &TestHost::CloseError, 6, "Runtime error 006 at 0001:0419.\r\n"},
   };
   WriteNumbered("f.doc", 3);
   for (const FailureCase& c : cases) {

@@ -1,9 +1,9 @@
 // The document viewer on the screen: scrolling limits, one line a pass,
 // the ways out, and the panning that comes first.
+#include "base/input.h"
 #include "doc_fixture.h"
 #include "machine/dos.h"
 #include "present/doc_viewer.h"
-#include "shell/input.h"
 
 namespace {
 

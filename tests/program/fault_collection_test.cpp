@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "base/data_area.h"
 #include "fault_fixture.h"
-#include "shell/data_area.h"
 
 using namespace faulttest;
 

@@ -7,12 +7,12 @@
 #include <fstream>
 #include <sstream>
 
+#include "base/data_area.h"
+#include "base/input.h"
 #include "machine/machine.h"
 #include "present/open_item.h"
 #include "present/picture_show.h"
 #include "present_fixture.h"
-#include "shell/data_area.h"
-#include "shell/input.h"
 
 namespace {
 

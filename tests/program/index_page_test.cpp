@@ -5,13 +5,13 @@
 #include <functional>
 #include <string>
 
+#include "base/data_area.h"
 #include "machine/machine.h"
 #include "menu/index_picture.h"
 #include "menu_fixture.h"
 #include "pi/pi_decoder.h"
 #include "pi/pi_format.h"
 #include "present/picture_show.h"
-#include "shell/data_area.h"
 
 using namespace menutest;
 

@@ -7,11 +7,11 @@
 
 #include <filesystem>
 
+#include "base/data_area.h"
 #include "machine/console.h"
 #include "machine/machine.h"
 #include "menu/index_picture.h"
 #include "menu_fixture.h"
-#include "shell/data_area.h"
 
 using namespace menutest;
 

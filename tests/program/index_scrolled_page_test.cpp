@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "host/tool_host.h"
+#include "host/tool/tool_host.h"
 #include "pi/pi_encoder.h"
 #include "support/program_run.h"
 

@@ -2,11 +2,11 @@
 #include <cstring>
 #include <string>
 
+#include "base/data_area.h"
 #include "machine/machine.h"
 #include "menu/index_picture.h"
 #include "menu_fixture.h"
 #include "present/picture_show.h"
-#include "shell/data_area.h"
 
 using namespace menutest;
 

@@ -7,12 +7,11 @@
 #include <fstream>
 #include <sstream>
 
+#include "base/data_area.h"
 #include "machine/console.h"
 #include "machine/dos.h"
 #include "machine/machine.h"
 #include "pi/pi_encoder.h"
-#include "shell/data_area.h"
-#include "shell/startup.h"
 
 namespace menutest {
 
@@ -125,21 +124,6 @@ void WriteHostFile(const std::string& path, std::string_view bytes) {
   file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-void RecordingHost::FrameReady(std::uint64_t frame) {
-  int colour = ShownPixel(0, 0);
-  if (ShownColours.empty() || ShownColours.back() != colour) ShownColours.push_back(colour);
-  bool black = true;
-  for (const auto& entry : Machine().Palette)
-    black = black && entry[0] == 0 && entry[1] == 0 && entry[2] == 0;
-  if (black) ++BlackFrames;
-  HeadlessHost::FrameReady(frame);
-}
-
-void RecordingHost::ClearRecord() {
-  ShownColours.clear();
-  BlackFrames = 0;
-}
-
 TestPicture MenuBackground() { return MakePicture(640, 400, BackgroundColour); }
 
 void MenuTest::SetUp() {
@@ -152,7 +136,7 @@ void MenuTest::SetUp() {
   ResetDataArea();
   ConsoleReset();
   MachineReset(&TheHost);
-  TheHost.CaptureStdout(true);
+  TheHost.Stdout.clear();
   Memory.assign(static_cast<std::size_t>(TestWorkParagraphs) * 16, 0);
   MapMemory(WorkBufferSegment, Memory.data(), static_cast<std::uint32_t>(Memory.size()));
   WorkBuffer = WorkBufferSegment;

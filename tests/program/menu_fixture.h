@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "host/headless_host.h"
+#include "support/test_host.h"
 
 namespace menutest {
 
@@ -44,16 +44,6 @@ void WriteHostFile(const std::string& path, std::string_view bytes);
 TestPicture MenuBackground();
 inline int BackgroundColour(int x, int y) { return y < 80 ? (x / 16) % 8 : (x / 3 + y / 7) % 8; }
 
-// The headless host that also notes, frame by frame, the colour index shown
-// at the top-left pixel (each change once) and the frames shown all black.
-class RecordingHost : public HeadlessHost {
- public:
-  void FrameReady(std::uint64_t frame) override;
-  void ClearRecord();
-  std::vector<int> ShownColours;
-  int BlackFrames = 0;
-};
-
 class MenuTest : public ::testing::Test {
  protected:
   void SetUp() override;
@@ -69,7 +59,7 @@ class MenuTest : public ::testing::Test {
   void SaveSolidItem(int index, int colour);
   void SaveBackground();
 
-  RecordingHost TheHost;
+  TestHost TheHost;
   std::string Folder;  // the collection, also the current directory
   std::vector<std::uint8_t> Memory;
 

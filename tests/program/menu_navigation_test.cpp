@@ -3,13 +3,14 @@
 #include <climits>
 #include <string>
 
+#include "base/data_area.h"
+#include "base/input.h"
+#include "machine/console.h"
+#include "machine/dos.h"
 #include "machine/machine.h"
 #include "menu/index_picture.h"
 #include "menu_fixture.h"
-#include "shell/data_area.h"
-#include "shell/input.h"
-#include "machine/console.h"
-#include "machine/dos.h"
+#include "base/console_goto.h"
 #include "shell/menu_loop.h"
 
 using namespace menutest;
@@ -187,9 +188,9 @@ TEST_F(MenuNavigationTest, ConsoleGotoWritesLineAndColumnInDecimal) {
       {INT_MIN, INT_MAX, "\x1b[2147483647;-2147483648H"},  // no number is cut short
   };
   for (const Case& c : cases) {
-    TheHost.CaptureStdout(true);
+    TheHost.Stdout.clear();
     ConsoleGoto(c.Column, c.Line);
-    EXPECT_EQ(TheHost.CapturedStdout(), c.Sequence) << c.Column << ", " << c.Line;
+    EXPECT_EQ(TheHost.Stdout, c.Sequence) << c.Column << ", " << c.Line;
   }
 }
 

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "base/data_area.h"
 #include "machine/machine.h"
 #include "menu_fixture.h"
-#include "shell/data_area.h"
 #include "support/program_run.h"
 
 using namespace menutest;

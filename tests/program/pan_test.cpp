@@ -2,12 +2,12 @@
 // motion, the edges and the ways out.
 #include <vector>
 
+#include "base/data_area.h"
+#include "base/input.h"
 #include "machine/machine.h"
 #include "present/pan.h"
 #include "present/picture_show.h"
 #include "present_fixture.h"
-#include "shell/data_area.h"
-#include "shell/input.h"
 
 namespace {
 
@@ -67,7 +67,7 @@ class PanTest : public PresentTest, public ::testing::WithParamInterface<std::tu
 
 // The zero pass is the one that starts right away: input given for it
 // arrives before the loop's first reads.
-void Schedule(PresentHost& host, std::uint64_t start, const std::vector<Input>& script) {
+void Schedule(TestHost& host, std::uint64_t start, const std::vector<Input>& script) {
   for (const Input& input : script) host.At(start + static_cast<std::uint64_t>(input.Pass), input.Action);
 }
 

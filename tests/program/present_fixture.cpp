@@ -6,13 +6,12 @@
 #include <filesystem>
 #include <fstream>
 
+#include "base/data_area.h"
 #include "machine/console.h"
 #include "machine/dos.h"
 #include "machine/machine.h"
 #include "pi/pi_encoder.h"
 #include "present/picture_show.h"
-#include "shell/data_area.h"
-#include "shell/startup.h"
 
 // Sixteen distinct colours each; every component a multiple of 10h, as the
 // format keeps them.
@@ -36,46 +35,6 @@ void PatternLine(std::uint16_t line, std::uint8_t* colours, void* context) {
 
 }  // namespace
 
-void PresentHost::Poll(PollKind kind) {
-  clock_ += TicksPerPoll;
-  if (Frame() > FrameLimit) throw std::runtime_error("still waiting after the frame limit");
-  while (!actions_.empty() && actions_.begin()->first <= Frame()) {
-    std::function<void()> action = std::move(actions_.begin()->second);
-    actions_.erase(actions_.begin());
-    action();
-  }
-  if (kind == PollKind::PortRead && OnPortRead) OnPortRead();
-}
-
-bool PresentHost::WriteStdout(std::string_view utf8) {
-  Stdout += utf8;
-  return true;
-}
-
-std::uint16_t PresentHost::Execute(std::string_view program, std::string_view tail) {
-  Executed.emplace_back(std::string(program), std::string(tail));
-  return PosixHost::Execute(program, tail);
-}
-
-std::uint16_t PresentHost::FileRead(int hostHandle, void* buffer, std::uint16_t count, std::uint16_t& done) {
-  if (std::uint16_t error = std::exchange(ReadError, 0)) {
-    done = 0;
-    return error;
-  }
-  return PosixHost::FileRead(hostHandle, buffer, count, done);
-}
-
-std::uint16_t PresentHost::FileClose(int hostHandle) {
-  if (std::uint16_t error = std::exchange(CloseError, 0)) return error;  // left open for DOS to close
-  return PosixHost::FileClose(hostHandle);
-}
-
-std::uint64_t PresentHost::Frame() const { return (clock_ + RetraceTicks) / TicksPerFrame; }
-
-void PresentHost::At(std::uint64_t frame, std::function<void()> action) {
-  actions_.emplace(frame, std::move(action));
-}
-
 std::function<void()> HoldKey(std::uint8_t key) {
   return [key] { MachineSetKey(key, true); };
 }
@@ -90,6 +49,7 @@ std::function<void()> AddMotion(int dx, int dy) {
 }
 
 void PresentTest::SetUp() {
+  Host.FrameLimit = 50000;  // a test that waits longer has hung
   ResetDataArea();
   Work.assign(static_cast<std::size_t>(WorkParagraphs) * 16, 0);
   ResetMachine();

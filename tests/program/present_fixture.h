@@ -1,6 +1,6 @@
-// Shared set-up of the presentation tests: a host on a virtual clock with
-// input scheduled by frame, a mapped work buffer, a temporary search folder
-// and pictures drawn by code.
+// Shared set-up of the presentation tests: the test host with input
+// scheduled by frame, a mapped work buffer, a temporary search folder and
+// pictures drawn by code.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -12,39 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "host/posix_host.h"
-
-// Every poll moves the clock on by a fixed step; actions scheduled for a
-// frame run at the first poll once that many retraces have begun, so a loop
-// that waits once per pass sees them at the start of a pass.
-class PresentHost : public PosixHost {
- public:
-  static constexpr std::uint64_t TicksPerPoll = 256;
-  static constexpr std::uint64_t FrameLimit = 50000;  // a test that waits longer has hung
-
-  void Poll(PollKind kind) override;
-  std::uint64_t Now() override { return clock_; }
-  void FrameReady(std::uint64_t) override {}
-  bool WriteStdout(std::string_view utf8) override;
-  std::uint16_t Execute(std::string_view program, std::string_view tail) override;
-  std::uint16_t FileRead(int hostHandle, void* buffer, std::uint16_t count, std::uint16_t& done) override;
-  std::uint16_t FileClose(int hostHandle) override;
-
-  // Retraces begun so far.
-  std::uint64_t Frame() const;
-  void At(std::uint64_t frame, std::function<void()> action);
-  // Runs at every read of the retrace status port, after the scheduled actions.
-  std::function<void()> OnPortRead;
-
-  std::string Stdout;
-  std::vector<std::pair<std::string, std::string>> Executed;  // program, tail
-  // Fault injection: the next file read or close fails once with this code.
-  std::uint16_t ReadError = 0, CloseError = 0;
-
- private:
-  std::uint64_t clock_ = 0;
-  std::multimap<std::uint64_t, std::function<void()>> actions_;
-};
+#include "support/test_host.h"
 
 // The colour of picture pixel (x, y) in every test picture: neighbours and
 // pixels 16 apart in either direction all differ.
@@ -55,7 +23,7 @@ int MenuPattern(int x, int y);
 extern const std::uint8_t PicturePalette[48];
 extern const std::uint8_t MenuTestPalette[48];
 
-// Input actions for PresentHost::At.
+// Input actions for TestHost::At.
 std::function<void()> HoldKey(std::uint8_t key);
 std::function<void()> ReleaseKey(std::uint8_t key);
 std::function<void()> SetButtons(std::uint8_t buttons);
@@ -89,7 +57,7 @@ class PresentTest : public ::testing::Test {
   // Text of a console row (1-based), cut after its last character.
   static std::string RowText(int row);
 
-  PresentHost Host;
+  TestHost Host;
   std::string Dir;  // the temporary folder, also the search path
   std::vector<std::uint8_t> Work;
 };

@@ -2,11 +2,11 @@
 // 16-step scrolls in their firmware and software forms.
 #include <cstring>
 
+#include "base/data_area.h"
 #include "machine/dos.h"
 #include "machine/machine.h"
 #include "present/picture_show.h"
 #include "present_fixture.h"
-#include "shell/data_area.h"
 
 namespace {
 
@@ -67,7 +67,7 @@ TEST_F(PrimitivesTest, WaitVSyncReturnsAtTheStartOfTheNextRetrace) {
     std::uint64_t before = Host.Frame();
     WaitVSync();
     EXPECT_EQ(Host.Frame(), before + 1);
-    EXPECT_LT(Host.Now() % TicksPerFrame - (TicksPerFrame - RetraceTicks), 2 * PresentHost::TicksPerPoll);
+    EXPECT_LT(Host.Now() % TicksPerFrame - (TicksPerFrame - RetraceTicks), 2 * Host.TicksPerPoll);
   }
 }
 

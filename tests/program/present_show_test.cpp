@@ -2,11 +2,11 @@
 // scroll a large picture in to its bottom-right corner.
 #include <cstring>
 
+#include "base/data_area.h"
 #include "machine/dos.h"
 #include "machine/machine.h"
 #include "present/picture_show.h"
 #include "present_fixture.h"
-#include "shell/data_area.h"
 
 namespace {
 

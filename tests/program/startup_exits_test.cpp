@@ -7,9 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include "base/data_area.h"
 #include "machine/console.h"
 #include "machine/machine.h"
-#include "shell/data_area.h"
 #include "support/program_run.h"
 
 namespace {

@@ -6,10 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "base/data_area.h"
+#include "base/shut_down.h"
 #include "machine/console.h"
 #include "machine/machine.h"
 #include "menu_fixture.h"
-#include "shell/data_area.h"
 #include "shell/startup.h"
 
 using namespace menutest;

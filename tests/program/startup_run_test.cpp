@@ -5,11 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include "base/data_area.h"
 #include "machine/console.h"
 #include "machine/dos.h"
 #include "machine/machine.h"
-#include "shell/data_area.h"
-#include "shell/startup.h"
 #include "support/program_run.h"
 
 namespace {

@@ -10,11 +10,11 @@
 #include <fstream>
 #include <sstream>
 
+#include "base/data_area.h"
 #include "machine/console.h"
 #include "machine/dos.h"
 #include "machine/machine.h"
 #include "machine/sjis.h"
-#include "shell/data_area.h"
 #include "shell/startup.h"
 
 namespace fs = std::filesystem;

@@ -26,7 +26,7 @@
 #include <utility>
 #include <vector>
 
-#include "host/headless_host.h"
+#include "host/headless/headless_host.h"
 
 struct ProgramRun {
   ProgramRun();

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "base/data_area.h"
 #include "catalogue/catalogue.h"
-#include "host/tool_host.h"
+#include "host/tool/tool_host.h"
 #include "pi/pi_decoder.h"
-#include "shell/data_area.h"
 #include "support/program_run.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "host/tool_host.h"
-#include "host/unifont.h"
+#include "host/shared/unifont.h"
+#include "host/tool/tool_host.h"
 #include "pi/pi_encoder.h"
 
 Canvas MakeCanvas(int width, int height) {

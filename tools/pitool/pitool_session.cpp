@@ -4,12 +4,11 @@
 #include <iostream>
 #include <system_error>
 
-#include "host/tool_host.h"
+#include "host/tool/tool_host.h"
 #include "machine/dos.h"
 #include "machine/machine.h"
 #include "machine/sjis.h"
 #include "pi/pi_format.h"
-#include "shell/startup.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "host/png_write.h"
+#include "host/shared/png_write.h"
 #include "pi/pi_decoder.h"
 #include "pitool_session.h"
 

@@ -1,0 +1,6 @@
+// The shut-down: undoes the machine set-up of the start-up and ends the
+// program with exit code 0. The quit command and the window's close box end
+// here, so it lives below the menus and the shell.
+#pragma once
+
+[[noreturn]] void ShutDown();

@@ -1,0 +1,104 @@
+// The headless host: a virtual clock that moves only when the program reads
+// a port or polls its input, and script steps run at frame boundaries, so the
+// same script always gives the same run.
+#include "host/headless/headless_host.h"
+
+#include <filesystem>
+#include <vector>
+
+#include "host/shared/screen_snapshot.h"
+#include "machine/dos.h"
+#include "machine/machine.h"
+
+HeadlessHost::HeadlessHost() = default;
+
+bool HeadlessHost::LoadScript(std::string_view text, std::string& error) {
+  next_ = 0;
+  waitUntilFrame_ = 0;
+  return ParseScript(text, steps_, error);
+}
+
+void HeadlessHost::SetSnapshotDir(std::string dir) { snapshotDir_ = std::move(dir); }
+
+void HeadlessHost::Poll(PollKind kind) {
+  clock_ += kind == PollKind::PortRead ? PortReadTicks : InputPollTicks;
+}
+
+std::uint64_t HeadlessHost::Now() { return clock_; }
+
+void HeadlessHost::FrameReady(std::uint64_t frame) {
+  frame_ = frame;
+  if (frame < waitUntilFrame_) return;
+  if (next_ >= steps_.size()) {
+    WriteStderr("script ended\n");
+    throw ProgramExit{124};
+  }
+  RunScript();
+}
+
+// Runs steps up to the next wait; past the last step the program is given
+// one more frame to end by itself.
+void HeadlessHost::RunScript() {
+  while (next_ < steps_.size()) {
+    const ScriptStep& step = steps_[next_++];
+    if (step.Action == ScriptAction::Wait) {
+      if (step.A == 0) continue;
+      waitUntilFrame_ = frame_ + static_cast<std::uint64_t>(step.A);
+      return;
+    }
+    RunStep(step);
+  }
+  waitUntilFrame_ = frame_ + 1;
+}
+
+void HeadlessHost::RunStep(const ScriptStep& step) {
+  switch (step.Action) {
+    case ScriptAction::Wait:
+      break;
+    case ScriptAction::Move:
+      MachineMovePointer(step.A, step.B);
+      break;
+    case ScriptAction::Motion:
+      MachineAddMotion(step.A, step.B);
+      break;
+    case ScriptAction::Down:
+    case ScriptAction::Up:
+      buttons_ = static_cast<std::uint8_t>(step.Action == ScriptAction::Down ? buttons_ | step.A
+                                                                               : buttons_ & ~step.A);
+      MachineSetButtons(buttons_);
+      break;
+    case ScriptAction::Hold:
+    case ScriptAction::Release:
+      MachineSetKey(step.A, step.Action == ScriptAction::Hold);
+      break;
+    case ScriptAction::Type:
+      MachinePushKeyCode(static_cast<std::uint8_t>(step.A));
+      break;
+    case ScriptAction::Snap: {
+      std::error_code ignored;
+      std::filesystem::create_directories(snapshotDir_, ignored);
+      std::string path = snapshotDir_ + "/" + step.Name;
+      if (!WriteScreenSnapshot(path)) {
+        WriteStderr("pxavu: cannot write snapshot " + path + "\n");
+        throw ProgramExit{2};
+      }
+      snapshots_.push_back(path);
+      break;
+    }
+  }
+}
+
+const std::string& HeadlessHost::CapturedStdout() const { return captured_; }
+
+void HeadlessHost::CaptureStdout(bool capture) {
+  capture_ = capture;
+  if (capture) captured_.clear();
+}
+
+bool HeadlessHost::WriteStdout(std::string_view utf8) {
+  if (!capture_) return PosixHost::WriteStdout(utf8);
+  captured_.append(utf8);
+  return true;
+}
+
+std::vector<std::string> HeadlessHost::SnapshotsWritten() const { return snapshots_; }

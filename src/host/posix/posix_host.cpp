@@ -1,0 +1,158 @@
+// The POSIX host's files and standard streams, with errno mapped to the DOS
+// error codes the program expects.
+#include "host/posix/posix_host.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "machine/dos.h"
+
+PosixHost::PosixHost() = default;
+PosixHost::~PosixHost() = default;
+
+std::uint16_t DosErrorFromErrno(int error) {
+  switch (error) {
+    case 0: return DosOk;
+    case ENOENT: return DosFileNotFound;
+    case ENOTDIR:
+    case ENAMETOOLONG:
+    case ELOOP: return DosPathNotFound;
+    case EMFILE:
+    case ENFILE: return DosTooManyOpenFiles;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case EISDIR:
+    case ETXTBSY: return DosAccessDenied;
+    case EBADF: return DosInvalidHandle;
+    case ENOMEM: return DosNotEnoughMemory;
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG: return DosDiskFull;
+    default: return DosGeneralFailure;
+  }
+}
+
+namespace {
+
+// A missing name is "file not found" when its directory exists and "path not
+// found" when a directory of the path is missing, as DOS tells them apart.
+std::uint16_t DosErrorForPath(int error, const std::string& hostPath) {
+  if (error != ENOENT) return DosErrorFromErrno(error);
+  std::size_t slash = hostPath.find_last_of('/');
+  if (slash == std::string::npos) return DosFileNotFound;
+  std::string directory = slash == 0 ? "/" : hostPath.substr(0, slash);
+  struct stat info;
+  if (stat(directory.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) return DosFileNotFound;
+  return DosPathNotFound;
+}
+
+bool WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    ssize_t written = write(fd, bytes.data(), bytes.size());
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return false;
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+  return true;
+}
+
+}  // namespace
+
+bool PosixHost::WriteStdout(std::string_view utf8) { return WriteAll(1, utf8); }
+
+void PosixHost::WriteStderr(std::string_view utf8) { WriteAll(2, utf8); }
+
+std::uint16_t PosixHost::FileOpen(std::string_view dosPath, FileAccess access, int& hostHandle) {
+  std::string path = HostPath(dosPath);
+  int flags = access == FileAccess::Read    ? O_RDONLY
+              : access == FileAccess::Write ? O_WRONLY
+                                            : O_RDWR;
+  int fd = open(path.c_str(), flags | O_CLOEXEC);
+  if (fd < 0) return DosErrorForPath(errno, path);
+  // DOS opens files only: a directory is refused as it would be there.
+  struct stat info;
+  if (fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+    close(fd);
+    return DosAccessDenied;
+  }
+  hostHandle = fd;
+  return DosOk;
+}
+
+std::uint16_t PosixHost::FileCreate(std::string_view dosPath, int& hostHandle) {
+  std::string path = HostPath(dosPath);
+  int fd = open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) return DosErrorForPath(errno, path);
+  hostHandle = fd;
+  return DosOk;
+}
+
+std::uint16_t PosixHost::FileRead(int hostHandle, void* buffer, std::uint16_t count,
+                                  std::uint16_t& done) {
+  done = 0;
+  ssize_t got;
+  do {
+    got = read(hostHandle, buffer, count);
+  } while (got < 0 && errno == EINTR);
+  if (got < 0) return DosErrorFromErrno(errno);
+  done = static_cast<std::uint16_t>(got);
+  return DosOk;
+}
+
+std::uint16_t PosixHost::FileWrite(int hostHandle, const void* buffer, std::uint16_t count,
+                                   std::uint16_t& done) {
+  done = 0;
+  bool halve = false;
+  if (writesUntilFailure_ > 0 && --writesUntilFailure_ == 0) {
+    if (!shortWrite_) return DosWriteFault;
+    halve = true;
+  }
+  // As in DOS, a write of no bytes sets the file's end at the current position.
+  if (count == 0) {
+    off_t position = lseek(hostHandle, 0, SEEK_CUR);
+    if (position >= 0 && ftruncate(hostHandle, position) != 0) return DosErrorFromErrno(errno);
+    return DosOk;
+  }
+  if (halve) count = static_cast<std::uint16_t>(count / 2);
+  const char* bytes = static_cast<const char*>(buffer);
+  while (done < count) {
+    ssize_t written = write(hostHandle, bytes + done, count - done);
+    if (written < 0 && errno == EINTR) continue;
+    if (written < 0) return done > 0 ? std::uint16_t{DosOk} : DosErrorFromErrno(errno);
+    if (written == 0) break;
+    done = static_cast<std::uint16_t>(done + written);
+  }
+  return DosOk;
+}
+
+std::uint16_t PosixHost::FileClose(int hostHandle) {
+  if (close(hostHandle) != 0 && errno != EINTR) return DosErrorFromErrno(errno);
+  return DosOk;
+}
+
+std::uint16_t PosixHost::FileAttributes(std::string_view dosPath, std::uint16_t& attributes) {
+  std::string path = HostPath(dosPath);
+  struct stat info;
+  if (stat(path.c_str(), &info) != 0) return DosErrorForPath(errno, path);
+  if (S_ISDIR(info.st_mode)) {
+    attributes = AttributeDirectory;
+  } else {
+    attributes = access(path.c_str(), W_OK) == 0 ? 0 : 0x01;
+  }
+  return DosOk;
+}
+
+std::uint16_t PosixHost::FileDelete(std::string_view dosPath) {
+  std::string path = HostPath(dosPath);
+  if (unlink(path.c_str()) != 0) return DosErrorForPath(errno, path);
+  return DosOk;
+}
+
+void PosixHost::FailWrite(long n, bool shortWrite) {
+  writesUntilFailure_ = n > 0 ? n : 0;
+  shortWrite_ = shortWrite;
+}

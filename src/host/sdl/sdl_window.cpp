@@ -1,0 +1,147 @@
+// The window host's display: the window, the scaled and letterboxed screen,
+// frames drawn only when what they show has changed, fullscreen and
+// screenshots.
+#include "host/sdl/sdl_window.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstring>
+#include <ctime>
+
+#include "host/shared/pointer_arrow.h"
+#include "host/shared/screen_snapshot.h"
+#include "host/shared/unifont.h"
+#include "machine/screen_render.h"
+
+SdlHost::SdlHost(const HostOptions& options)
+    : options_(options), frame_(ScreenWidth * ScreenHeight * 3), shown_(1) {
+  clock_.Frequency = SDL_GetPerformanceFrequency();
+  clock_.Start = SDL_GetPerformanceCounter();
+  frameCounts_ = CountsFromTicks(TicksPerFrame, clock_.Frequency);
+  for (const auto& [letter, directory] : options.Drives) MapDrive(letter, directory);
+  FailWrite(options.FailWrite, options.ShortWrite);
+}
+
+SdlHost::~SdlHost() {
+  if (texture_ != nullptr) SDL_DestroyTexture(texture_);
+  if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+  if (window_ != nullptr) SDL_DestroyWindow(window_);
+  SDL_Quit();
+}
+
+bool SdlHost::OpenWindow(const std::string& listName, std::string& error) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    error = SDL_GetError();
+    return false;
+  }
+  int height = ShownHeight(options_.Aspect);
+  int scale = options_.Scale;
+  SDL_Rect usable;
+  if (scale <= 0) {
+    scale = SDL_GetDisplayUsableBounds(0, &usable) == 0
+                ? LargestScale(usable.w, usable.h, options_.Aspect) : 1;
+  }
+  Uint32 flags = SDL_WINDOW_RESIZABLE | (options_.Fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  title_ = "PXAVU - " + listName;
+  window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             ScreenWidth * scale, height * scale, flags);
+  if (window_ != nullptr) renderer_ = SDL_CreateRenderer(window_, -1, 0);
+  if (window_ != nullptr && renderer_ == nullptr) {
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  }
+  if (renderer_ != nullptr) {
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING,
+                                 ScreenWidth, ScreenHeight);
+  }
+  if (texture_ == nullptr) {
+    error = SDL_GetError();
+    return false;
+  }
+  SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
+  SDL_ShowCursor(SDL_DISABLE);
+  Present();
+  return true;
+}
+
+// The frame is drawn once the retrace has ended, at the program's next poll:
+// the program makes its palette changes during the retrace, and they belong
+// in this frame. A frame still waiting when the next retrace begins is drawn
+// at once.
+void SdlHost::FrameReady(std::uint64_t) {
+  if (window_ == nullptr) return;
+  bool inRetrace = InRetrace(ClockTicks(clock_, SDL_GetPerformanceCounter()));
+  if (framePending_ || !inRetrace) ShowFrame();
+  framePending_ = inRetrace;
+}
+
+void SdlHost::ShowFrame() {
+  framePending_ = false;
+  if (titleResetAt_ != 0 && SDL_GetPerformanceCounter() >= titleResetAt_) {
+    titleResetAt_ = 0;
+    SetTitle("");
+  }
+  FollowProgramPointer();
+  if (redraw_ || ScreenChangedSince(shown_[0])) Present();
+}
+
+// Renders the screen, lays the arrow over it and shows it in the letterbox.
+void SdlHost::Present() {
+  const MachineState& machine = Machine();
+  RenderScreen(frame_.data(), UnifontGlyph);
+  if (machine.PointerShown) DrawPointerArrow(frame_.data(), machine.PointerX, machine.PointerY);
+  SDL_UpdateTexture(texture_, nullptr, frame_.data(), ScreenWidth * 3);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  ScreenBox box = CurrentBox();
+  SDL_Rect destination = {box.X, box.Y, box.Width, box.Height};
+  SDL_RenderCopy(renderer_, texture_, nullptr, &destination);
+  SDL_RenderPresent(renderer_);
+  KeepShownFrame(shown_[0]);
+  redraw_ = false;
+}
+
+ScreenBox SdlHost::CurrentBox() const {
+  int width = ScreenWidth, height = ScreenHeight;
+  SDL_GetRendererOutputSize(renderer_, &width, &height);
+  return FitScreen(width, height, options_.Aspect);
+}
+
+void SdlHost::ToggleFullscreen() {
+  bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+  SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  redraw_ = true;
+}
+
+namespace {
+
+bool FileExists(const std::string& path) {
+  struct stat info;
+  return stat(path.c_str(), &info) == 0;
+}
+
+// "pxavu-YYYYMMDD-HHMMSS.png", with "-2", "-3" ... when that name is taken.
+std::string ScreenshotName() {
+  std::time_t now = std::time(nullptr);
+  std::tm local = {};
+  localtime_r(&now, &local);
+  char stem[32];
+  std::strftime(stem, sizeof stem, "pxavu-%Y%m%d-%H%M%S", &local);
+  std::string name = std::string(stem) + ".png";
+  for (int n = 2; FileExists(name) && n < 1000; ++n) name = std::string(stem) + "-" + std::to_string(n) + ".png";
+  return name;
+}
+
+}  // namespace
+
+void SdlHost::SaveScreenshot() {
+  std::string name = ScreenshotName();
+  bool saved = WriteScreenSnapshot(name);
+  SetTitle((saved ? "saved " : "could not save ") + name);
+  titleResetAt_ = SDL_GetPerformanceCounter() + 3 * clock_.Frequency;
+}
+
+void SdlHost::SetTitle(const std::string& note) {
+  std::string title = note.empty() ? title_ : title_ + " - " + note;
+  SDL_SetWindowTitle(window_, title.c_str());
+}

@@ -1,0 +1,82 @@
+// The window host: the program's screen in an SDL2 window, real time paced
+// at 60 frames a second, input from the desktop's mouse and keyboard.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <SDL2/SDL.h>
+
+#include "host/posix/posix_host.h"
+#include "host/shared/held_input.h"
+#include "host/shared/host_options.h"
+#include "host/shared/real_clock.h"
+#include "host/shared/screen_fit.h"
+#include "host/shared/shown_frame.h"
+
+class SdlHost : public PosixHost {
+ public:
+  explicit SdlHost(const HostOptions& options);
+  ~SdlHost() override;
+  SdlHost(const SdlHost&) = delete;
+  SdlHost& operator=(const SdlHost&) = delete;
+
+  // Opens the window titled "PXAVU - " + listName; false with a message in
+  // error when the desktop refuses.
+  bool OpenWindow(const std::string& listName, std::string& error);
+
+  // What closing the window does (the quit command), told whether the menu
+  // loop runs; called once, from inside Poll.
+  void SetCloseHandler(void (*handler)(bool menuRunning));
+  SDL_Window* Window() const { return window_; }
+
+  void Poll(PollKind kind) override;
+  std::uint64_t Now() override;
+  void FrameReady(std::uint64_t frame) override;
+
+ private:
+  // Events, input and time (sdl_input.cpp).
+  void AdvanceClock();
+  void ServeWindow();
+  void PumpEvents(std::uint64_t counter);
+  void HandleEvent(const SDL_Event& event);
+  void HandleKey(const SDL_KeyboardEvent& key, bool down);
+  void HandleButton(const SDL_MouseButtonEvent& button, bool down);
+  void MovePointer(int windowX, int windowY);
+  void FollowProgramPointer();
+  std::uint64_t ReleaseTime(const SDL_Event& event) const;
+  void SleepUntilChange(std::uint64_t counter);
+  void Close();
+
+  // Drawing (sdl_window.cpp).
+  void ShowFrame();
+  void Present();
+  ScreenBox CurrentBox() const;
+  void ToggleFullscreen();
+  void SaveScreenshot();
+  void SetTitle(const std::string& note);
+
+  HostOptions options_;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* texture_ = nullptr;
+  std::string title_;
+  std::vector<std::uint8_t> frame_;   // 640x400 RGB with the pointer arrow
+  std::vector<ShownFrame> shown_;     // one element, kept off the stack
+  bool redraw_ = true;
+  bool framePending_ = false;         // a retrace began and its frame is not shown yet
+  std::uint64_t titleResetAt_ = 0;    // counter value; 0 when the title is plain
+
+  RealClock clock_;
+  std::uint64_t now_ = 0;             // the machine time as of the last poll
+  std::uint64_t nextPump_ = 0;        // counter value of the next event check
+  std::uint64_t lastInput_ = 0;       // counter value of the last event handled
+  std::uint64_t waitUntil_ = 0;       // machine time before which a held-back release waits
+  HeldInput held_;
+  int deliveredX_ = -1, deliveredY_ = -1;  // pointer position last given to the machine
+  std::uint64_t frameCounts_ = 0;    // one frame in counter units
+  void (*closeHandler_)(bool menuRunning) = nullptr;
+  bool menuReached_ = false;
+  bool quitting_ = false;
+};

@@ -1,0 +1,57 @@
+#include "host/shared/screen_fit.h"
+
+#include <algorithm>
+
+#include "machine/machine.h"
+
+int ShownHeight(bool aspect) { return aspect ? 480 : ScreenHeight; }
+
+int LargestScale(int areaWidth, int areaHeight, bool aspect) {
+  int scale = std::min(areaWidth / ScreenWidth, areaHeight / ShownHeight(aspect));
+  return std::max(scale, 1);
+}
+
+ScreenBox FitScreen(int outputWidth, int outputHeight, bool aspect) {
+  int height = ShownHeight(aspect);
+  ScreenBox box;
+  int scale = std::min(outputWidth / ScreenWidth, outputHeight / height);
+  if (scale >= 1) {
+    box.Width = ScreenWidth * scale;
+    box.Height = height * scale;
+  } else if (outputWidth * height <= outputHeight * ScreenWidth) {
+    box.Width = std::max(outputWidth, 1);
+    box.Height = std::max(outputWidth * height / ScreenWidth, 1);
+  } else {
+    box.Height = std::max(outputHeight, 1);
+    box.Width = std::max(outputHeight * ScreenWidth / height, 1);
+  }
+  box.X = (outputWidth - box.Width) / 2;
+  box.Y = (outputHeight - box.Height) / 2;
+  return box;
+}
+
+ScreenPoint ScreenPointAt(const ScreenBox& box, int outputX, int outputY) {
+  // Clamp into the box first so that the division never sees a negative value.
+  long x = std::clamp(outputX - box.X, 0, box.Width - 1);
+  long y = std::clamp(outputY - box.Y, 0, box.Height - 1);
+  return {static_cast<int>(x * ScreenWidth / box.Width),
+          static_cast<int>(y * ScreenHeight / box.Height)};
+}
+
+namespace {
+
+// The output pixels of screen pixel n along one axis run from the first whole
+// pixel at or after n * size / count to the one before that of n + 1; the
+// middle of that run.
+int MiddleOfSpan(int n, int size, int count) {
+  long first = (static_cast<long>(n) * size + count - 1) / count;
+  long next = (static_cast<long>(n + 1) * size + count - 1) / count;
+  return static_cast<int>((first + next - 1) / 2);
+}
+
+}  // namespace
+
+ScreenPoint OutputPointOf(const ScreenBox& box, ScreenPoint screen) {
+  return {box.X + MiddleOfSpan(screen.X, box.Width, ScreenWidth),
+          box.Y + MiddleOfSpan(screen.Y, box.Height, ScreenHeight)};
+}
