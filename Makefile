@@ -31,15 +31,15 @@ demo: build
 	@tools/demo $(BUILD)
 
 install: build
-	@tools/install-tree $(BUILD) $(PREFIX)
+	@tools/install-tree "$(BUILD)" "$(PREFIX)"
 
 # Removes what the last `make install` put into PREFIX, and nothing else.
 uninstall:
-	@tools/uninstall $(BUILD) $(PREFIX)
+	@tools/uninstall "$(BUILD)" "$(PREFIX)"
 
 # The Debian package (and its -dbgsym), built from a copy of the checkout, in DEB_OUT.
 deb: bootstrap
-	@tools/make-deb $(DEB_OUT)
+	@tools/make-deb "$(DEB_OUT)"
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(DEB_OUT)
