@@ -16,6 +16,16 @@ trap 'rm -rf "$work"' EXIT
 status=0
 fail() { echo "$*"; status=1; }
 
+# Neither the package build nor a staged installation registers anything on
+# the machine they run on: the system's caches stay as they are.
+system_caches() {
+    for cache in /usr/share/mime/mime.cache /usr/share/applications/mimeinfo.cache \
+                 /usr/share/icons/hicolor/icon-theme.cache /usr/lib/*/gdk-pixbuf-2.0/2.10.0/loaders.cache; do
+        if [ -e "$cache" ]; then stat -c '%n %y' "$cache"; fi
+    done
+}
+caches_before=$(system_caches)
+
 make -C "$src" --no-print-directory deb DEB_OUT="$out" >"$work/make-deb.log" 2>&1 ||
     { cat "$work/make-deb.log"; echo "make deb failed"; exit 1; }
 version=$(sed -n 's/^project(pxavu VERSION \([0-9][0-9.]*\)[ )].*/\1/p' "$src/CMakeLists.txt")
@@ -61,6 +71,8 @@ listing "$work/cmake/usr" >"$work/installed.txt"
 listing "$root/usr" >"$work/packaged.txt"
 missing=$(comm -23 "$work/installed.txt" "$work/packaged.txt")
 [ -z "$missing" ] || fail "the package lacks what cmake --install installs: $missing"
+[ "$(system_caches)" = "$caches_before" ] ||
+    fail "the package build or the staged installation changed the system's caches: $(system_caches)"
 caches=$(cd "$root" && find . -name '*.cache' -o -path './usr/share/mime/*' ! -path './usr/share/mime/packages*')
 [ -z "$caches" ] || fail "the package holds caches of a registration tool: $caches"
 
