@@ -4,9 +4,10 @@ ASAN_BUILD ?= build-asan
 JOBS       ?= $(shell nproc)
 CMAKE_GEN  := -G Ninja
 
-.PHONY: all bootstrap build asan test demo install clean
+.PHONY: all bootstrap build asan test demo install uninstall deb clean
 
 PREFIX ?= /usr/local
+DEB_OUT ?= build-deb
 
 all: build
 
@@ -30,7 +31,15 @@ demo: build
 	@tools/demo $(BUILD)
 
 install: build
-	@cmake --install $(BUILD) --prefix $(PREFIX)
+	@tools/install-tree "$(BUILD)" "$(PREFIX)"
+
+# Removes what the last `make install` put into PREFIX, and nothing else.
+uninstall:
+	@tools/uninstall "$(BUILD)" "$(PREFIX)"
+
+# The Debian package (and its -dbgsym), built from a copy of the checkout, in DEB_OUT.
+deb: bootstrap
+	@tools/make-deb "$(DEB_OUT)"
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(DEB_OUT)
