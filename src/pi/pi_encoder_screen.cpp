@@ -1,7 +1,6 @@
 // PiSave: PiEncode with the drawing page as the line source, read one line
 // per block read and converted from planes to colours eight pixels at a time.
 #include <array>
-#include <bit>
 #include <cstring>
 
 #include "machine/machine.h"
@@ -9,18 +8,19 @@
 
 namespace {
 
-// For each plane byte, eight pixel bytes (leftmost first) holding its bits
-// 7..0 in bit 0.
-constexpr std::array<std::uint64_t, 256> MakeSpread() {
+// For each plane byte, eight pixel bytes (leftmost first in memory) holding
+// its bits 7..0 in bit 0. Built at start-up through memcpy: not every C++
+// library this builds with has std::bit_cast.
+std::array<std::uint64_t, 256> MakeSpread() {
   std::array<std::uint64_t, 256> table{};
   for (int value = 0; value < 256; ++value) {
     std::array<std::uint8_t, 8> pixels{};
     for (int i = 0; i < 8; ++i) pixels[i] = static_cast<std::uint8_t>((value >> (7 - i)) & 1);
-    table[value] = std::bit_cast<std::uint64_t>(pixels);
+    std::memcpy(&table[value], pixels.data(), sizeof table[value]);
   }
   return table;
 }
-constexpr std::array<std::uint64_t, 256> Spread = MakeSpread();
+const std::array<std::uint64_t, 256> Spread = MakeSpread();
 
 struct ScreenSource {
   SaveWorkArea* Area;
