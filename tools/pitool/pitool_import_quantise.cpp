@@ -11,12 +11,13 @@
 
 namespace {
 
-constexpr int QuantiseSpeed = 1;  // libimagequant's slowest and best: a 640x400 picture still takes well under 0.1 s
+constexpr int QuantiseSpeed = 1;  // libimagequant's slowest and best: about 50 ms for a 640x400 picture
 
 struct LiqFree {
   void operator()(liq_attr* attr) const { liq_attr_destroy(attr); }
   void operator()(liq_image* image) const { liq_image_destroy(image); }
   void operator()(liq_result* result) const { liq_result_destroy(result); }
+  void operator()(liq_histogram* histogram) const { liq_histogram_destroy(histogram); }
 };
 template <typename T>
 using LiqPointer = std::unique_ptr<T, LiqFree>;
@@ -24,6 +25,16 @@ using LiqPointer = std::unique_ptr<T, LiqFree>;
 // The Pi palette byte of a libimagequant component: its four-bit level
 // (posterised components are level x 17) in the upper nibble.
 std::uint8_t LevelByte(unsigned char component) { return static_cast<std::uint8_t>((component + 8) / 17 << 4); }
+
+// The pixels rounded to the colours the machine shows. The colours are
+// chosen from these: where many pixels lie between two levels (a dark sky),
+// colours chosen from the exact pixels crowd there and several round to one
+// level, wasting palette entries. Dithering works on the exact pixels.
+std::vector<std::uint8_t> OnLevels(const std::vector<std::uint8_t>& rgba) {
+  std::vector<std::uint8_t> levels(rgba.size());
+  for (std::size_t i = 0; i < rgba.size(); ++i) levels[i] = static_cast<std::uint8_t>((rgba[i] + 8) / 17 * 17);
+  return levels;
+}
 
 int Brightness(const liq_color& colour) { return 299 * colour.r + 587 * colour.g + 114 * colour.b; }
 
@@ -67,10 +78,16 @@ bool QuantisePicture(const ScaledPicture& scaled, const ImportSettings& settings
       liq_set_min_posterization(attr.get(), 4) != LIQ_OK || liq_set_speed(attr.get(), QuantiseSpeed) != LIQ_OK) {
     return reason = "libimagequant refused its settings", false;
   }
+  std::vector<std::uint8_t> levels = OnLevels(scaled.Rgba);
   LiqPointer<liq_image> image(liq_image_create_rgba(attr.get(), scaled.Rgba.data(), scaled.Width, scaled.Height, 0));
+  LiqPointer<liq_image> levelImage(liq_image_create_rgba(attr.get(), levels.data(), scaled.Width, scaled.Height, 0));
+  LiqPointer<liq_histogram> histogram(liq_histogram_create(attr.get()));
   liq_result* made = nullptr;
-  if (!image || liq_image_quantize(image.get(), attr.get(), &made) != LIQ_OK)
+  if (!image || !levelImage || !histogram ||
+      liq_histogram_add_image(histogram.get(), attr.get(), levelImage.get()) != LIQ_OK ||
+      liq_histogram_quantize(histogram.get(), attr.get(), &made) != LIQ_OK) {
     return reason = "libimagequant could not choose its colours", false;
+  }
   LiqPointer<liq_result> result(made);
   liq_set_dithering_level(result.get(), static_cast<float>(settings.Dither));
   std::vector<std::uint8_t> remapped(static_cast<std::size_t>(scaled.Width) * scaled.Height);
