@@ -169,7 +169,14 @@ TEST_F(PitoolImport, FittedPicturesAreCentredOnTheDarkestColour) {
     for (std::uint8_t index : UsedIndices(image)) EXPECT_GE(luma(index), luma(0));
   }
   ASSERT_EQ(Run({"import", "square.png", "titled.pi", "--title", "四角 square"}).ExitCode, 0);
-  EXPECT_NE(Run({"info", "titled.pi"}).Stdout.find("四角 square"), std::string::npos);
+  EXPECT_NE(Run({"info", "titled.pi"}).Stdout.find("comment: \"四角 square\""), std::string::npos);
+  // A character without a Shift-JIS form becomes "?"; the title is cut on a
+  // character boundary to the 50 bytes of a list title (here 49).
+  const std::string kana = "あいうえおかきくけこさしすせそたちつてとなにぬね";
+  ASSERT_TRUE(std::filesystem::copy_file(PathOf("square.png"), PathOf("写真😀" + kana + ".png")));
+  ASSERT_EQ(Run({"import", "写真😀" + kana + ".png", "named.pi"}).ExitCode, 0);
+  std::string info = Run({"info", "named.pi"}).Stdout;
+  EXPECT_NE(info.find("comment: \"写真?" + kana.substr(0, 22 * 3) + "\" (49 bytes)"), std::string::npos) << info;
 }
 
 // Many pictures at once, on several threads: a broken one is reported and
