@@ -20,7 +20,9 @@ struct Placement {
   int CropLeft = 0, CropTop = 0;  // then this much cut off (Fill)
 };
 
-int Rounded(double value) { return std::max(1, static_cast<int>(std::lround(value))); }
+constexpr double MaxScaledSide = 1 << 20;  // bounds the resampled size of an extremely narrow picture
+
+int Rounded(double value) { return static_cast<int>(std::lround(std::clamp(value, 1.0, MaxScaledSide))); }
 
 // The size the source takes on the canvas: fitted in, or covering it (Fill),
 // with each pixel's shown height `aspect` times its width.
@@ -34,10 +36,10 @@ Placement Place(int sourceWidth, int sourceHeight, const ImportSettings& setting
   Placement place{};
   if (byWidth) {
     place.Width = settings.Width;
-    place.Height = Rounded(settings.Width * sourceHeight / (sourceWidth * aspect));
+    place.Height = Rounded(settings.Width * static_cast<double>(sourceHeight) / (sourceWidth * aspect));
   } else {
     place.Height = settings.Height;
-    place.Width = Rounded(settings.Height * sourceWidth * aspect / sourceHeight);
+    place.Width = Rounded(settings.Height * static_cast<double>(sourceWidth) * aspect / sourceHeight);
   }
   if (settings.Sizing == ImportSizing::Fill) {
     place.CropLeft = std::max(0, (place.Width - settings.Width) / 2);
