@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr int QuantiseSpeed = 1;  // libimagequant's slowest and best: about 50 ms for a 640x400 picture
+constexpr int QuantiseSpeed = 3;  // as good as the slowest (1) on photographs, several times faster on smooth gradients
 
 struct LiqFree {
   void operator()(liq_attr* attr) const { liq_attr_destroy(attr); }
