@@ -1,8 +1,9 @@
 // pitool import: any picture that libvips reads becomes a Pi picture of at
 // most 16 colours the machine shows. Reading, resizing and flattening are
 // libvips's work (pitool_import_vips.cpp), choosing the colours and
-// dithering libimagequant's (pitool_import_quantise.cpp); the command and
-// the encoding are in pitool_import.cpp.
+// dithering libimagequant's (pitool_import_quantise.cpp); the options are
+// read in pitool_import_options.cpp, the command and the encoding are in
+// pitool_import.cpp.
 #pragma once
 
 #include <cstdint>
