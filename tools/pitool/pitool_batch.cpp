@@ -2,8 +2,11 @@
 
 #include <unistd.h>
 
-#include <cstdio>
+#include <algorithm>
+#include <atomic>
 #include <filesystem>
+#include <mutex>
+#include <thread>
 
 #include "pitool_session.h"
 
@@ -19,10 +22,9 @@ std::string OutputFor(const std::string& in, const std::string& outdir, const st
 
 // Rewrites the one progress line in place; a new line only at the end.
 void ShowProgress(std::size_t done, std::size_t total, std::size_t failed) {
-  std::fprintf(stderr, "\rpitool: %zu of %zu converted", done, total);
-  if (failed > 0) std::fprintf(stderr, ", %zu failed", failed);
-  if (done == total) std::fputc('\n', stderr);
-  std::fflush(stderr);
+  std::string text = "pitool: " + std::to_string(done) + " of " + std::to_string(total) + " converted";
+  if (failed > 0) text += ", " + std::to_string(failed) + " failed";
+  WriteProgressLine(text, done == total);
 }
 
 }  // namespace
@@ -39,14 +41,26 @@ bool TakeOutdir(std::vector<std::string>& args, std::string& outdir, std::string
 }
 
 int ConvertEach(const std::vector<std::string>& inputs, const std::string& outdir, const std::string& extension,
-                const std::function<int(const std::string& in, const std::string& out)>& convert) {
+                const std::function<int(const std::string& in, const std::string& out)>& convert,
+                unsigned workers) {
   if (!std::filesystem::is_directory(outdir)) return Refuse(outdir, "not a folder");
   bool progress = inputs.size() > Handful && isatty(STDERR_FILENO);
-  std::size_t failed = 0;
-  for (std::size_t i = 0; i < inputs.size(); ++i) {
-    if (progress) std::fputs("\r\x1b[K", stderr);  // a failure's message replaces the progress line
-    if (convert(inputs[i], OutputFor(inputs[i], outdir, extension)) != ExitOk) ++failed;
-    if (progress) ShowProgress(i + 1, inputs.size(), failed);
-  }
+  std::atomic<std::size_t> next{0};
+  std::mutex countLock;
+  std::size_t done = 0, failed = 0;
+  auto work = [&] {
+    for (std::size_t i; (i = next++) < inputs.size();) {
+      bool ok = convert(inputs[i], OutputFor(inputs[i], outdir, extension)) == ExitOk;
+      std::lock_guard lock(countLock);
+      ++done;
+      if (!ok) ++failed;
+      if (progress) ShowProgress(done, inputs.size(), failed);
+    }
+  };
+  std::size_t threads = std::clamp<std::size_t>(workers, 1, inputs.size() == 0 ? 1 : inputs.size());
+  std::vector<std::thread> pool;
+  for (std::size_t t = 1; t < threads; ++t) pool.emplace_back(work);
+  work();
+  for (std::thread& thread : pool) thread.join();
   return failed == 0 ? ExitOk : ExitBadInput;
 }

@@ -14,6 +14,9 @@ bool TakeOutdir(std::vector<std::string>& args, std::string& outdir, std::string
 // Runs convert(in, out) for every input, out being outdir + the input's name
 // with `extension` in place of its own. Returns 0 when every file converted,
 // else 1. With more than a handful of files and a terminal on standard error
-// a progress line is kept up to date there.
+// a progress line is kept up to date there. With workers above 1, that many
+// threads convert files at once: convert must then be safe to call from
+// several threads.
 int ConvertEach(const std::vector<std::string>& inputs, const std::string& outdir, const std::string& extension,
-                const std::function<int(const std::string& in, const std::string& out)>& convert);
+                const std::function<int(const std::string& in, const std::string& out)>& convert,
+                unsigned workers = 1);

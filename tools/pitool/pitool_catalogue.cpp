@@ -1,6 +1,7 @@
-// pitool catalogue DIR [--output FILE] [--force]: writes a list file naming
-// every Pi picture of DIR, and a default menu background and document
-// placeholder where DIR has none.
+// pitool catalogue DIR [--import] [--output FILE] [--force]: writes a list
+// file naming every Pi picture of DIR, and a default menu background and
+// document placeholder where DIR has none; with --import the folder's other
+// pictures first become Pi pictures.
 #include "pitool_catalogue.h"
 
 #include <cstdio>
@@ -10,19 +11,23 @@
 #include <system_error>
 
 #include "art/menu_art.h"
+#include "pitool_import.h"
+#include "pitool_output.h"
 #include "pitool_session.h"
 
 namespace {
 
 struct CatalogueOptions {
   std::string Folder, Output;
-  bool Force = false;
+  bool Force = false, Import = false;
 };
 
 bool ParseOptions(const std::vector<std::string>& args, CatalogueOptions& options, std::string& error) {
   for (std::size_t i = 0; i < args.size(); ++i) {
     if (args[i] == "--force") {
       options.Force = true;
+    } else if (args[i] == "--import") {
+      options.Import = true;
     } else if (args[i] == "--output") {
       if (++i == args.size()) return error = "--output needs a file name", false;
       options.Output = args[i];
@@ -34,7 +39,7 @@ bool ParseOptions(const std::vector<std::string>& args, CatalogueOptions& option
       return error = "catalogue takes one folder", false;
     }
   }
-  if (options.Folder.empty()) return error = "catalogue takes DIR [--output FILE] [--force]", false;
+  if (options.Folder.empty()) return error = "catalogue takes DIR [--import] [--output FILE] [--force]", false;
   if (options.Output.empty()) options.Output = options.Folder + "/pxavu.lst";
   return true;
 }
@@ -42,20 +47,19 @@ bool ParseOptions(const std::vector<std::string>& args, CatalogueOptions& option
 // Writes the bytes to a temporary file beside path and renames it over path,
 // so that a failure never leaves a half-written list file.
 bool WriteWhole(const std::string& path, const std::string& bytes) {
-  std::string temporary = path + ".tmp";
+  TemporaryOutput temporary;
+  std::string reason;
+  if (!CreateTemporaryBeside(path, temporary, reason)) return false;
   {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+    std::ofstream out(temporary.Path, std::ios::binary | std::ios::trunc);
     out << bytes;
     out.flush();
     if (!out) {
-      std::remove(temporary.c_str());
+      DiscardTemporary(temporary);
       return false;
     }
   }
-  std::error_code error;
-  std::filesystem::rename(temporary, path, error);
-  if (error) std::remove(temporary.c_str());
-  return !error;
+  return CommitTemporary(temporary, reason);
 }
 
 void Warn(const std::string& what, const std::vector<std::string>& names) {
@@ -104,6 +108,7 @@ int RunCatalogue(const std::vector<std::string>& args) {
   if (!std::filesystem::is_directory(options.Folder)) return Refuse(options.Folder, "not a folder");
   if (std::filesystem::exists(options.Output) && !options.Force)
     return Refuse(options.Output, "already exists (use --force to replace it)");
+  int imported = options.Import ? ImportFolder(options.Folder) : ExitOk;
   FolderScan scan;
   try {
     scan = ScanFolder(options.Folder);
@@ -122,5 +127,5 @@ int RunCatalogue(const std::vector<std::string>& args) {
   std::cout << options.Output << ": " << scan.Items.size() << " pictures\n"
             << "show them with: cd " << options.Folder << " && pxavu "
             << std::filesystem::path(options.Output).filename().string() << "\n";
-  return ExitOk;
+  return imported;
 }

@@ -1,4 +1,5 @@
-// pitool: Pi pictures from and to PNG, and what a Pi file's header says.
+// pitool: Pi pictures from and to PNG, other pictures imported, what a Pi
+// file's header says, and list files for folders.
 // Each sub-command is one entry of the command table.
 #include <iostream>
 #include <string>
@@ -16,8 +17,15 @@ const PitoolCommand PitoolCommands[] = {
     {"info", "info IN.pi", "the fields of a Pi picture's header", RunInfo},
     {"thumbnail", "thumbnail IN.pi OUT.png SIZE", "the picture scaled to fit SIZE x SIZE, as an RGB PNG",
      RunThumbnail},
-    {"catalogue", "catalogue DIR [--output FILE] [--force]",
-     "a list file for every Pi picture in DIR (and menu.pi, doc.pi where missing)", RunCatalogue},
+    {"import", "import IMAGE OUT.pi [options] | import IMAGE... --outdir DIR [options]\n"
+     "        [--fill | --size WxH | --keep] [--aspect] [--colours N] [--dither 0..1] [--background RRGGBB]"
+     " [--title TEXT]",
+     "any picture (PNG, JPEG, GIF, WebP, TIFF...) as a full-screen Pi picture of at most 16 colours",
+     RunImport},
+    {"catalogue", "catalogue DIR [--import] [--output FILE] [--force]",
+     "a list file for every Pi picture in DIR (and menu.pi, doc.pi where missing);"
+     " --import first imports its other pictures",
+     RunCatalogue},
 };
 const std::size_t PitoolCommandCount = std::size(PitoolCommands);
 

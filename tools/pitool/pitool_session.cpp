@@ -1,7 +1,9 @@
 #include "pitool_session.h"
 
 #include <filesystem>
+#include <cstdio>
 #include <iostream>
+#include <mutex>
 #include <system_error>
 
 #include "host/tool/tool_host.h"
@@ -20,6 +22,9 @@ class PitoolHost : public ToolHost {
 };
 
 constexpr std::size_t MaxCodecPath = 255;  // the decoder keeps names of up to 255 bytes
+
+std::mutex MessageLock;
+bool ProgressShown = false;  // a progress line without its new line is on the terminal
 
 }  // namespace
 
@@ -72,8 +77,25 @@ std::string ResultText(std::int16_t result) {
 }
 
 int Refuse(std::string_view file, std::string_view reason) {
-  std::cerr << "pitool: " << file << ": " << reason << "\n";
+  WriteMessageLine("pitool: " + std::string(file) + ": " + std::string(reason));
   return ExitBadInput;
+}
+
+void WriteMessageLine(std::string_view line) {
+  std::lock_guard lock(MessageLock);
+  std::string text = ProgressShown ? "\r\x1b[K" : "";
+  text.append(line).append("\n");
+  std::fwrite(text.data(), 1, text.size(), stderr);
+  std::fflush(stderr);
+  ProgressShown = false;
+}
+
+void WriteProgressLine(std::string_view text, bool last) {
+  std::lock_guard lock(MessageLock);
+  std::string line = "\r" + std::string(text) + (last ? "\n" : "");
+  std::fwrite(line.data(), 1, line.size(), stderr);
+  std::fflush(stderr);
+  ProgressShown = !last;
 }
 
 int UsageError(std::string_view message) {

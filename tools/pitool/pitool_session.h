@@ -34,6 +34,11 @@ std::string ResultText(std::int16_t result);
 
 // "pitool: FILE: reason" on standard error; returns ExitBadInput.
 int Refuse(std::string_view file, std::string_view reason);
+// One whole line on standard error, written at once (several threads may
+// report); a progress line on the terminal is erased first.
+void WriteMessageLine(std::string_view line);
+// Rewrites the progress line in place; `last` ends it with a new line.
+void WriteProgressLine(std::string_view text, bool last);
 // The message and a pointer to --help on standard error; returns ExitUsage.
 int UsageError(std::string_view message);
 
@@ -53,3 +58,4 @@ int RunEncode(const std::vector<std::string>& args);
 int RunInfo(const std::vector<std::string>& args);
 int RunThumbnail(const std::vector<std::string>& args);
 int RunCatalogue(const std::vector<std::string>& args);
+int RunImport(const std::vector<std::string>& args);

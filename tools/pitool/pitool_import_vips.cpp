@@ -1,0 +1,164 @@
+// Reading a picture for import through libvips: oriented upright, shrunk on
+// load where the format allows, resampled with Lanczos to its size on the
+// machine's screen, flattened onto the background and turned into sRGB.
+#include <vips/vips8>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+
+#include "pitool_import.h"
+
+namespace {
+
+constexpr double PixelAspect = 1.2;           // a pixel of the 640x400 screen shown at 4:3 is 1.2 times taller than wide
+constexpr double MaxSourcePixels = 1 << 30;   // larger pictures are refused before decoding
+constexpr int MaxKeptWidth = 1280, MinKeptWidth = 8, MaxKeptHeight = 65535;
+
+struct Placement {
+  int Width, Height;              // the source resampled to this size
+  int CropLeft = 0, CropTop = 0;  // then this much cut off (Fill)
+};
+
+constexpr double MaxScaledSide = 1 << 20;  // bounds the resampled size of an extremely narrow picture
+
+int Rounded(double value) { return static_cast<int>(std::lround(std::clamp(value, 1.0, MaxScaledSide))); }
+
+// The size the source takes on the canvas: fitted in, or covering it (Fill),
+// with each pixel's shown height `aspect` times its width.
+Placement Place(int sourceWidth, int sourceHeight, const ImportSettings& settings, ScaledPicture& picture) {
+  double aspect = settings.Aspect ? PixelAspect : 1.0;
+  picture.CanvasWidth = settings.Width;
+  picture.CanvasHeight = settings.Height;
+  // Wider than the canvas, as shown: the width decides when fitting.
+  bool wide = sourceWidth * aspect * settings.Height >= static_cast<double>(sourceHeight) * settings.Width;
+  bool byWidth = settings.Sizing == ImportSizing::Fill ? !wide : wide;
+  Placement place{};
+  if (byWidth) {
+    place.Width = settings.Width;
+    place.Height = Rounded(settings.Width * static_cast<double>(sourceHeight) / (sourceWidth * aspect));
+  } else {
+    place.Height = settings.Height;
+    place.Width = Rounded(settings.Height * static_cast<double>(sourceWidth) * aspect / sourceHeight);
+  }
+  if (settings.Sizing == ImportSizing::Fill) {
+    place.CropLeft = std::max(0, (place.Width - settings.Width) / 2);
+    place.CropTop = std::max(0, (place.Height - settings.Height) / 2);
+    picture.Width = std::min(place.Width, settings.Width);
+    picture.Height = std::min(place.Height, settings.Height);
+  } else {
+    picture.Width = place.Width;
+    picture.Height = place.Height;
+  }
+  picture.Left = (picture.CanvasWidth - picture.Width) / 2;
+  picture.Top = (picture.CanvasHeight - picture.Height) / 2;
+  return place;
+}
+
+// --keep: the source's own size, an odd width made even by one column of
+// the fill colour on the right; false when the encoder cannot take it.
+bool Keep(int sourceWidth, int sourceHeight, ScaledPicture& picture, std::string& reason) {
+  int canvasWidth = sourceWidth + sourceWidth % 2;
+  if (canvasWidth < MinKeptWidth || canvasWidth > MaxKeptWidth || sourceHeight > MaxKeptHeight) {
+    reason = "--keep: its size " + std::to_string(sourceWidth) + "x" + std::to_string(sourceHeight) +
+             " is outside what a Pi picture holds (width 8..1280, height up to 65535)";
+    return false;
+  }
+  picture = ScaledPicture{sourceWidth, sourceHeight, canvasWidth, sourceHeight, 0, 0, {}};
+  return true;
+}
+
+// sRGB, the alpha flattened onto the background, components scaled for
+// quantising, and an opaque alpha band as libimagequant takes it.
+vips::VImage ForQuantising(vips::VImage image, const ImportSettings& settings) {
+  if (image.interpretation() != VIPS_INTERPRETATION_sRGB) image = image.colourspace(VIPS_INTERPRETATION_sRGB);
+  if (image.has_alpha()) {
+    std::vector<double> background(settings.Background, settings.Background + 3);
+    image = image.flatten(vips::VImage::option()->set("background", background));
+  }
+  if (image.bands() > 3) image = image.extract_band(0, vips::VImage::option()->set("n", 3));
+  image = image.linear(LevelScale, 0.5).cast(VIPS_FORMAT_UCHAR);  // cast truncates and clips: +0.5 rounds
+  return image.bandjoin_const({255});
+}
+
+// libvips's message, its lines joined, for a one-line refusal.
+std::string OneLine(std::string text) {
+  while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
+  for (std::size_t at; (at = text.find('\n')) != std::string::npos;) text.replace(at, 1, "; ");
+  return text;
+}
+
+// libvips's warnings go to standard error through GLib; a picture that
+// still reads is not worth a message, one that fails is reported with its
+// reason.
+void IgnoreWarning(const gchar*, GLogLevelFlags, const gchar*, gpointer) {}
+
+}  // namespace
+
+bool StartImageLibrary(const char* program, int threads, std::string& reason) {
+  static bool started = false;
+  if (!started) {
+    if (VIPS_INIT(program) != 0) {
+      reason = OneLine(vips_error_buffer());
+      vips_error_clear();
+      return false;
+    }
+    vips_cache_set_max(0);  // every picture is read once
+    g_log_set_handler("VIPS", G_LOG_LEVEL_WARNING, IgnoreWarning, nullptr);
+    started = true;
+  }
+  vips_concurrency_set(std::max(1, threads));
+  return true;
+}
+
+bool ImageLibraryReads(const std::string& path) {
+  bool found = vips_foreign_find_load(path.c_str()) != nullptr;
+  vips_error_clear();
+  return found;
+}
+
+bool ReadScaledPicture(const std::string& path, const ImportSettings& settings, ScaledPicture& picture,
+                       std::string& reason) {
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(path, error)) {
+    reason = std::filesystem::exists(path, error) ? "not a regular file" : "file not found";
+    return false;
+  }
+  try {
+    vips::VImage header = vips::VImage::new_from_file(
+        path.c_str(), vips::VImage::option()->set("access", VIPS_ACCESS_SEQUENTIAL));
+    int width = header.width(), height = header.height();
+    if (static_cast<double>(width) * height > MaxSourcePixels) {
+      reason = "it is larger than a gigapixel (" + std::to_string(width) + "x" + std::to_string(height) + ")";
+      return false;
+    }
+    if (vips_image_get_orientation_swap(header.get_image())) std::swap(width, height);
+    Placement place{width, height};
+    if (settings.Sizing == ImportSizing::Keep) {
+      if (!Keep(width, height, picture, reason)) return false;
+    } else {
+      place = Place(width, height, settings, picture);
+    }
+    vips::VImage image = vips::VImage::thumbnail(path.c_str(), place.Width,
+                                                 vips::VImage::option()
+                                                     ->set("height", place.Height)
+                                                     ->set("size", VIPS_SIZE_FORCE)
+                                                     ->set("fail_on", VIPS_FAIL_ON_TRUNCATED));
+    if (place.CropLeft > 0 || place.CropTop > 0)
+      image = image.extract_area(place.CropLeft, place.CropTop, picture.Width, picture.Height);
+    image = ForQuantising(image, settings);
+    std::size_t size = 0;
+    void* pixels = image.write_to_memory(&size);
+    picture.Rgba.assign(static_cast<std::uint8_t*>(pixels), static_cast<std::uint8_t*>(pixels) + size);
+    g_free(pixels);
+    if (size != static_cast<std::size_t>(picture.Width) * picture.Height * 4) {
+      reason = "libvips gave a picture of an unexpected size";
+      return false;
+    }
+  } catch (const vips::VError& failure) {
+    reason = OneLine(failure.what());
+    vips_error_clear();
+    return false;
+  }
+  return true;
+}
