@@ -77,12 +77,13 @@ TEST_F(ReturnPaletteTest, APictureUnderItsDocumentFadesDownFromItsDimmedLevel) {
 
   // Space ends the panning, then (let go and pressed again) the document.
   auto seen = PalettesWhileOpening("item00", "wait 100\npress space\nwait 20\npress space\nwait 200\n");
-  // The fade-in passes level 15 too; the document's dimming is the last time.
-  std::size_t dimmed = seen.size();
-  while (dimmed > 0 && seen[dimmed - 1] != Scaled(First, 15)) --dimmed;
-  ASSERT_GT(dimmed, 0u) << "the document never dimmed the picture";
-  --dimmed;
-  ASSERT_LT(dimmed + 1, seen.size());
+  // The dimming is the first level 15 after the fade-in has reached full.
+  auto at = [&seen](std::size_t from, const std::vector<int>& palette) {
+    while (from < seen.size() && seen[from] != palette) ++from;
+    return from;
+  };
+  std::size_t dimmed = at(at(0, Scaled(First, 31)), Scaled(First, 15));
+  ASSERT_LT(dimmed + 1, seen.size()) << "the document never dimmed the picture";
   EXPECT_EQ(seen[dimmed + 1], Scaled(First, 14));
   for (std::size_t i = dimmed; i < seen.size(); ++i) EXPECT_NE(seen[i], Scaled(First, 31)) << "step " << i;
 }
