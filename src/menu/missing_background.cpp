@@ -36,8 +36,10 @@ void NoteMissingBackground() {
   std::size_t folder = FolderLength(list);
   if (folder == 0 || !FindFile("menu.pi", SearchPath.View()).Empty()) return;
   BackgroundHintGiven = true;
+  // The list path is at most 20 bytes, so its folder always fits PXAPATH.
   std::string directory = SjisToUtf8(list.substr(0, folder == 1 ? 1 : folder - 1));
   std::string name = SjisToUtf8(list.substr(folder));
-  host->WriteStderr("pxavu: menu.pi is not in the current folder nor along PXAPATH, so pages are not kept; "
-                    "run `cd " + directory + " && pxavu " + name + "` or set PXAPATH=" + directory + "\n");
+  host->WriteStderr("pxavu: menu.pi is neither in the current folder nor along PXAPATH, so the menu pages "
+                    "are shown without it and not kept; run `cd " + directory + " && pxavu " + name +
+                    "` or set PXAPATH=" + directory + "\n");
 }

@@ -46,8 +46,8 @@ TEST_F(FirstRunElsewhereTest, LeavesNoCachedPageAndSaysOnceWhatToRun) {
   EXPECT_FALSE(HostFileExists("pics/pxavu.lst0.pi"));
   EXPECT_FALSE(HostFileExists("pics/pxavu.lst1.pi"));
   EXPECT_EQ(TheHost.Stderr,
-            "pxavu: menu.pi is not in the current folder nor along PXAPATH, so pages are not kept; "
-            "run `cd pics && pxavu pxavu.lst` or set PXAPATH=pics\n");
+            "pxavu: menu.pi is neither in the current folder nor along PXAPATH, so the menu pages are shown "
+            "without it and not kept; run `cd pics && pxavu pxavu.lst` or set PXAPATH=pics\n");
 
   // Either way the hint gives, the page comes up over its background and is kept.
   TheHost.SetEnvironment({"PXAPATH=pics"});
