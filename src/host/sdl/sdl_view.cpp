@@ -8,6 +8,9 @@
 namespace {
 
 constexpr int NoticeSeconds = 2;
+// The largest box SDL's software renderer smooths within a frame to spare
+// (1920x1200; at 2560x1440 it takes 16 ms a frame, at 3840x2160 40 ms).
+constexpr long SoftwareSmoothPixels = 1920L * 1200;
 constexpr int NoticeMargin = 8;  // screen pixels from the box's lower left corner
 
 }  // namespace
@@ -20,11 +23,13 @@ ScreenBox SdlHost::CurrentBox() const {
 
 // Pixels repeated by whole factors into the intermediate texture, which is
 // then stretched smoothly to the box; a box of whole factors is drawn in one
-// sharp step. Without render targets the screen is stretched in one step.
+// sharp step. Without render targets, or where rendering in software would
+// be too slow, the screen is stretched in one (nearest-neighbour) step.
 void SdlHost::DrawScreen(const ScreenBox& box) {
   SDL_Rect destination = {box.X, box.Y, box.Width, box.Height};
   ScaleSteps steps = StepsTo(box);
-  bool twoSteps = steps.Smooth && PrepareSharpStep(steps);
+  bool affordable = !softwareRenderer_ || static_cast<long>(box.Width) * box.Height <= SoftwareSmoothPixels;
+  bool twoSteps = steps.Smooth && affordable && PrepareSharpStep(steps);
   if (twoSteps) {
     SDL_SetRenderTarget(renderer_, sharp_);
     SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);

@@ -48,6 +48,9 @@ bool SdlHost::OpenWindow(const std::string& listName, std::string& error) {
   if (window_ != nullptr && renderer_ == nullptr) {
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
   }
+  SDL_RendererInfo info;
+  softwareRenderer_ = renderer_ != nullptr && SDL_GetRendererInfo(renderer_, &info) == 0 &&
+                      (info.flags & SDL_RENDERER_SOFTWARE) != 0;
   if (renderer_ != nullptr) {
     texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING,
                                  ScreenWidth, ScreenHeight);

@@ -67,6 +67,7 @@ class SdlHost : public PosixHost {
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
+  bool softwareRenderer_ = false;     // SDL draws on the CPU: smoothing large boxes costs frames
   SDL_Texture* sharp_ = nullptr;      // the screen after the whole-factor step
   int sharpWidth_ = 0, sharpHeight_ = 0;
   SDL_Texture* notice_ = nullptr;     // the notice box, while one is shown
