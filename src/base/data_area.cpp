@@ -23,10 +23,12 @@ void ResetDataArea() {
   std::memset(MenuPalette, 0, sizeof MenuPalette);
   GraphicsPage = 1;
   LoadResult = 0;
+  PaletteLevel = 31;
   MenuPage = 0;
   CursorCol = -1;
   CursorRow = 0;
   MenuItemIndex = 0;
+  BackgroundHintGiven = false;
   PointerX = PointerY = PointerButtons = 0;
   InputFlags = 0;
   std::memset(KeyMatrix, 0, sizeof KeyMatrix);

@@ -28,12 +28,14 @@ inline Palette16 CurrentPalette = {};
 inline Palette16 MenuPalette = {};
 inline std::int16_t GraphicsPage = 1;
 inline std::int16_t LoadResult = 0;
+inline std::uint16_t PaletteLevel = 31;  // level of the last SetPaletteLevel, where a fade-out starts
 
 // Menu state (shell/menu_loop, menu/).
 inline std::int16_t MenuPage = 0;
 inline std::int16_t CursorCol = -1;
 inline std::int16_t CursorRow = 0;
 inline std::int16_t MenuItemIndex = 0;
+inline bool BackgroundHintGiven = false;  // the missing-background hint is said once per run
 
 // Input layer (base/input).
 inline std::int16_t PointerX = 0;

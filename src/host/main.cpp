@@ -32,9 +32,10 @@ constexpr const char* HelpText =
     "  --drive X=DIR         drive letter X: stands for DIR (default: /)\n"
     "  --fail-write N        the N-th file write fails (testing)\n"
     "  --short-write         that write writes half and reports no error (testing)\n"
-    "  --scale N             window scale (default: the largest that fits)\n"
+    "  --scale N             window scale 1..16 (default: the largest whole one that fits)\n"
     "  --fullscreen          start in fullscreen\n"
     "  --aspect              show the screen at 4:3\n"
+    "  --integer             whole scale factors only, with black bars around\n"
     "  --help, --version\n"
     "\n"
     "Keys in the window:\n"
@@ -57,7 +58,8 @@ constexpr const char* HelpText =
     "  type pf1..pf5|0xNN | snap NAME.png\n"
     "\n"
     "Exit codes: 0 quit, 255 list file not found, 1 no display, 2 wrong option or\n"
-    "script, 124 the script ran out, else the DOS error of a failed file read.\n";
+    "script, 124 the script ran out, 101 a console write failed, else the DOS error\n"
+    "of a failed file operation (2 not found, 5 access denied, ...).\n";
 
 constexpr const char* NoDisplayLine =
     "pxavu: no display (DISPLAY or WAYLAND_DISPLAY is not set); run with --headless --script FILE\n";

@@ -1,6 +1,8 @@
 // Screen memory at C000h through the plane register: reads come from the
 // read plane of the drawing page, writes go to every write-enabled plane.
-// Offsets address the page's own memory; the scroll view plays no part.
+// Offsets address the page as it is shown: through its scroll view, so that
+// offset 0 is the top-left byte on the screen after a hardware scroll
+// (ShownByte in machine.h).
 #include "machine/machine.h"
 
 // Words are little-endian: the low byte at offset, the high byte after it.

@@ -8,6 +8,7 @@
 #include "base/data_area.h"
 #include "machine/dos.h"
 #include "machine/machine.h"
+#include "menu/missing_background.h"
 #include "pi/pi_decoder.h"
 #include "pi/pi_encoder.h"
 #include "present/picture_show.h"
@@ -87,15 +88,26 @@ void LoadMenuPage() {
   if (LoadResult != 0) BuildIndexPicture();
 }
 
+// Composes the page over its background and saves it. A page composed
+// without its background is shown but never kept, so that a run that could
+// not find "menu" leaves no black page behind for the runs after it; and
+// once composed, the palette on the screen, the menu's, is CurrentPalette.
 void BuildIndexPicture() {
   SelectDrawPage(GraphicsPage);
   GraphicsClearDrawPage();
   LoadPicture("menu");
+  std::int16_t background = LoadResult;
   SetCurrentPalette(CodecArea(WorkBuffer).Palette);
   std::memcpy(MenuPalette, CurrentPalette, sizeof MenuPalette);
   SetPaletteLevel(31);
+  if (background != 0) NoteMissingBackground();
   for (int cell = 0; cell < CellsPerPage; ++cell) ComposeCell(cell);
   SelectDrawPage(GraphicsPage);
+  SetCurrentPalette(MenuPalette);
+  if (background != 0) {
+    LoadResult = background;
+    return;
+  }
   LoadResult = PiSave(IndexPictureName().View(), WorkBuffer, WorkBufferParagraphs, 0, 0, ScreenWidth,
                       ScreenHeight, 0, MenuPalette, IndexComment);
 }

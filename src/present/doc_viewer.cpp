@@ -17,6 +17,7 @@ namespace {
 constexpr int ShownRows = 24;
 constexpr std::uint16_t DimLevel = 15;
 constexpr std::int16_t LeftButton = 1, RightButton = 2, BothButtons = 3;
+constexpr int RepeatDelay = 15;  // frames, a quarter of a second
 
 ShortString<80> DocLines[DocLineCount];
 
@@ -47,13 +48,27 @@ void WaitForRelease() {
   }
 }
 
+// After the first line of a press, waits up to RepeatDelay retraces for the
+// input to change, so that a tap moves one line and only a held key or
+// button goes on scrolling.
+void PauseWhileUnchanged(std::int16_t buttons, std::uint16_t flags) {
+  for (int frame = 0; frame < RepeatDelay; ++frame) {
+    WaitVSync();
+    ReadPointer();
+    if (PointerButtons != buttons || PollInputFlags() != flags) return;
+  }
+}
+
 // Scrolls with the buttons and the up and down keys until both buttons,
-// space or return.
+// space or return. Each step waits for the next retrace: a held key or
+// button moves the text one line per frame after the first line's pause.
 void ScrollDocument(int count) {
   int top = 0;
+  bool held = false;  // the previous pass scrolled
   for (;;) {
     ReadPointer();
     std::uint16_t flags = PollInputFlags();
+    bool scrolled = true;
     if ((PointerButtons == LeftButton || (flags & InputDown) != 0) && top + ShownRows < count) {
       ++top;
       ConsoleGoto(1, ShownRows);
@@ -64,7 +79,14 @@ void ScrollDocument(int count) {
       ConsoleGoto(1, 1);
       ConsoleWrite("\x1b" "E");
       WriteLine(top);
+    } else {
+      scrolled = false;
     }
+    if (scrolled) {
+      WaitVSync();
+      if (!held) PauseWhileUnchanged(PointerButtons, flags);
+    }
+    held = scrolled;
     if (PointerButtons == BothButtons || flags > 15) return;
   }
 }

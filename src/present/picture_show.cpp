@@ -61,6 +61,7 @@ void SelectDisplayPage(std::int16_t page) { GraphicsSelectDisplayPage(static_cas
 
 void SetPaletteLevel(std::uint16_t level) {
   WaitVSync();
+  PaletteLevel = level;
   for (std::uint16_t entry = 0; entry < 16; ++entry) {
     std::uint8_t request[8] = {6, 0, static_cast<std::uint8_t>(entry), 0, 0, 0, 0, 0};
     for (int component = 0; component < 3; ++component) {
@@ -75,8 +76,12 @@ void FadeIn() {
   for (std::uint16_t level = 0; level <= TopLevel; ++level) SetPaletteLevel(level);
 }
 
+// Fades down from the level on the screen (a dimmed document's picture from
+// its half level, not from a flash of full brightness). A black screen, as at
+// start-up, still takes the whole 32 frames, so the opening keeps its pace.
 void FadeOut() {
-  for (std::int16_t level = TopLevel; level >= 0; --level) SetPaletteLevel(static_cast<std::uint16_t>(level));
+  auto first = static_cast<std::int16_t>(PaletteLevel == 0 ? TopLevel : PaletteLevel);
+  for (std::int16_t level = first; level >= 0; --level) SetPaletteLevel(static_cast<std::uint16_t>(level));
 }
 
 void SetCurrentPalette(const std::uint8_t palette[48]) { std::memcpy(CurrentPalette, palette, 48); }

@@ -31,6 +31,13 @@ constexpr int BarRowY = 40;
 constexpr int LabelColumn = 5, LabelLine = 4;
 constexpr std::uint8_t PlaneThreeOnly = 0x08;
 constexpr std::uint16_t HighlightOn = 0xFFFF, HighlightOff = 0x0000;
+constexpr std::uint16_t SelectKeys = InputSpace | InputReturn;
+
+// Set once a command or an opened item has returned to the menu: a cached
+// page comes up in a millisecond, far sooner than a click ends, so the button
+// or select key of that selection (or the one that stopped a slideshow) must
+// be let go before anything is selected again.
+bool AwaitingRelease = false;
 
 std::string_view ButtonLabel(int column) {
   return column >= 0 && column < 5 ? ButtonLabels[column] : std::string_view();
@@ -105,6 +112,7 @@ void RunShortcutKey() {
   for (int i = 0; i < 10; ++i) {
     if (ButtonKeyTable[i] == code) {
       ButtonCommand(static_cast<std::int16_t>(i % 5));
+      AwaitingRelease = true;
       return;
     }
   }
@@ -116,10 +124,14 @@ void MenuPass() {
   while (InputFlags != 0) InputFlags = PollInputFlags();
   InputFlags = PollInputFlags();
   if (InputFlags != 0) MoveByKeys(InputFlags, previousColumn, previousRow);
+  if (PointerButtons == 0 && (InputFlags & SelectKeys) == 0) AwaitingRelease = false;
   MapPointerToCell();
   MenuItemIndex = static_cast<std::int16_t>(CursorRow * 5 + CursorCol - 5 + MenuPage * 20 + FirstMenuItem);
   if (CursorCol != previousColumn || CursorRow != previousRow) RedrawCell(previousColumn, previousRow);
-  if (MenuItemIndex <= LastItem && (PointerButtons == 1 || InputFlags > 15)) SelectUnderPointer();
+  if (!AwaitingRelease && MenuItemIndex <= LastItem && (PointerButtons == 1 || InputFlags > 15)) {
+    SelectUnderPointer();
+    AwaitingRelease = true;
+  }
   RunShortcutKey();
 }
 
@@ -136,5 +148,6 @@ void HighlightCell(std::uint16_t planeOffset, std::uint16_t value) {
 }
 
 [[noreturn]] void MenuLoop() {
+  AwaitingRelease = false;
   for (;;) MenuPass();
 }

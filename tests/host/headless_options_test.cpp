@@ -40,7 +40,7 @@ TEST(HostOptions, DefaultsWithOnlyTheListFile) {
 TEST(HostOptions, EveryOptionReachesItsField) {
   Parsed p = Parse({"--headless", "--script", "s.txt", "--snapshots=out", "--work-paragraphs", "123",
                     "--soft-scroll", "--drive", "c=/tmp/c", "--drive=D=/d", "--fail-write", "3", "--short-write",
-                    "--scale", "2", "--fullscreen", "--aspect", "list.lst"});
+                    "--scale", "2", "--fullscreen", "--aspect", "--integer", "list.lst"});
   ASSERT_TRUE(p.ok);
   const HostOptions& o = p.options;
   EXPECT_TRUE(o.Headless);
@@ -56,6 +56,7 @@ TEST(HostOptions, EveryOptionReachesItsField) {
   EXPECT_EQ(o.Scale, 2);
   EXPECT_TRUE(o.Fullscreen);
   EXPECT_TRUE(o.Aspect);
+  EXPECT_TRUE(o.WholeScale);
   EXPECT_EQ(o.ProgramArguments, std::vector<std::string>{"list.lst"});
 }
 
@@ -94,6 +95,7 @@ TEST(HostOptions, RefusedOptions) {
       {"--work-paragraphs", "-1"},
       {"--work-paragraphs="},
       {"--scale", "17"},
+      {"--scale", "0"},  // the largest that fits is the default, not a number to give
       {"--fail-write", "2x"},
       {"--drive", "C:/x"},
       {"--drive", "1=/x"},

@@ -1,6 +1,8 @@
 // Where the screen lies in the window, and window positions back to pixels.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "host/shared/screen_fit.h"
 
 namespace {
@@ -40,11 +42,46 @@ TEST(WindowView, ScreenIsScaledByWholeFactorsAndCentred) {
       {640, 200, false, {160, 0, 320, 200}},
   };
   for (const auto& c : cases) {
-    ScreenBox box = FitScreen(c.Width, c.Height, c.Aspect);
+    ScreenBox box = FitScreen(c.Width, c.Height, c.Aspect, true);
     EXPECT_EQ(box.X, c.Box.X) << c.Width << "x" << c.Height;
     EXPECT_EQ(box.Y, c.Box.Y) << c.Width << "x" << c.Height;
     EXPECT_EQ(box.Width, c.Box.Width) << c.Width << "x" << c.Height;
     EXPECT_EQ(box.Height, c.Box.Height) << c.Width << "x" << c.Height;
+  }
+}
+
+// Without whole factors the screen fills the output's height or width,
+// keeping its proportions; then the sharp step repeats pixels by the whole
+// factors that fit in that box, and a smooth step covers the rest.
+TEST(WindowView, ScreenFillsTheOutputInASharpAndASmoothStep) {
+  const struct {
+    int Width, Height;
+    bool Aspect;
+    ScreenBox Box;
+    ScaleSteps Steps;
+  } cases[] = {
+      {640, 400, false, {0, 0, 640, 400}, {640, 400, false}},
+      {1280, 800, false, {0, 0, 1280, 800}, {1280, 800, false}},      // whole: one sharp step
+      {1920, 1080, false, {96, 0, 1728, 1080}, {1280, 800, true}},    // fills the height
+      {2560, 1440, false, {128, 0, 2304, 1440}, {1920, 1200, true}},
+      {1000, 800, false, {0, 87, 1000, 625}, {640, 400, true}},       // fills the width
+      {1920, 1200, false, {0, 0, 1920, 1200}, {1920, 1200, false}},
+      {640, 480, true, {0, 0, 640, 480}, {640, 400, true}},           // 4:3: even lines, then 1.2
+      {1920, 1080, true, {240, 0, 1440, 1080}, {1280, 800, true}},
+      {1280, 960, true, {0, 0, 1280, 960}, {1280, 800, true}},
+      {320, 400, false, {0, 100, 320, 200}, {640, 400, true}},        // smaller: shrunk smoothly
+  };
+  for (const auto& c : cases) {
+    ScreenBox box = FitScreen(c.Width, c.Height, c.Aspect, false);
+    ScaleSteps steps = StepsTo(box);
+    std::string what = std::to_string(c.Width) + "x" + std::to_string(c.Height) + (c.Aspect ? " aspect" : "");
+    EXPECT_EQ(box.X, c.Box.X) << what;
+    EXPECT_EQ(box.Y, c.Box.Y) << what;
+    EXPECT_EQ(box.Width, c.Box.Width) << what;
+    EXPECT_EQ(box.Height, c.Box.Height) << what;
+    EXPECT_EQ(steps.Width, c.Steps.Width) << what;
+    EXPECT_EQ(steps.Height, c.Steps.Height) << what;
+    EXPECT_EQ(steps.Smooth, c.Steps.Smooth) << what;
   }
 }
 

@@ -26,17 +26,21 @@ inline void RecordClose(bool menuRunning) {
 
 class WindowHost : public ::testing::Test {
  protected:
-  void Open(int scale, bool aspect = false) {
+  // The dummy desktop is 1024x768, where only scale 1 fits: a window of a
+  // larger scale is opened at 1 and resized.
+  void Open(int scale, bool aspect = false, bool whole = false) {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     HostOptions options;
-    options.Scale = scale;
+    options.Scale = 1;
     options.Aspect = aspect;
+    options.WholeScale = whole;
     host_ = std::make_unique<SdlHost>(options);
     host_->SetCloseHandler(RecordClose);
     MachineReset(host_.get());
     ConsoleReset();
     std::string error;
     ASSERT_TRUE(host_->OpenWindow("test.lst", error)) << error;
+    if (scale > 1) SDL_SetWindowSize(host_->Window(), 640 * scale, (aspect ? 480 : 400) * scale);
     MouseStart();
     Closes = 0;
   }

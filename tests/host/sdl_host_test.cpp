@@ -30,10 +30,10 @@ TEST_F(WindowHost, PointerPositionsGoThroughScaleAndLetterbox) {
     lastX = move.X;
     lastY = move.Y;
   }
-  // A resized window keeps the screen at a whole factor, in the middle.
+  // A resized window: the screen fills its width (1400x875, 62 lines down).
   SDL_SetWindowSize(host_->Window(), 1400, 1000);
-  PushMotion(60 + 20, 100 + 30);
-  EXPECT_TRUE(ReadUntil([] { return Machine().PointerX == 10 && Machine().PointerY == 15; }))
+  PushMotion(70, 62 + 70);
+  EXPECT_TRUE(ReadUntil([] { return Machine().PointerX == 32 && Machine().PointerY == 32; }))
       << Machine().PointerX << "," << Machine().PointerY;
 }
 
@@ -147,27 +147,28 @@ TEST_F(WindowHost, ProgramWaitingForRetracesSeesEveryOne) {
   }
 }
 
+// Whole factors draw every screen pixel as a sharp block: at scale 1 and 2,
+// in a window that fits the screen's own size (as a smooth fill would too),
+// and with --integer in a larger window, in the middle of black bars.
 TEST_F(WindowHost, WindowShowsTheScreenScaledWithThePointer) {
   const struct {
     int Scale;
-    bool Aspect;
+    bool Whole;
     int Width, Height;          // of the window, resized to this when not 0
     int BoxX, BoxY, PixelW, PixelH;  // where screen pixel (0, 0) lies, and its size
   } cases[] = {
       {1, false, 0, 0, 0, 0, 1, 1},
       {2, false, 0, 0, 0, 0, 2, 2},
-      {1, false, 1000, 600, 180, 100, 1, 1},
-      {2, true, 0, 0, 0, 0, 2, 2},  // 2.4 lines a line: rows 2y*1.2 .. are line y
+      {1, true, 1000, 600, 180, 100, 1, 1},
   };
   for (const auto& c : cases) {
-    Open(c.Scale, c.Aspect);
+    Open(c.Scale, false, c.Whole);
     if (c.Width != 0) SDL_SetWindowSize(host_->Window(), c.Width, c.Height);
     DrawScene();
     auto at = [&](int x, int y) {
-      int row = c.Aspect ? (y * 12 * c.Scale + 6 * c.Scale) / 10 : y * c.PixelH + c.PixelH / 2;
-      return WindowPixel(c.BoxX + x * c.PixelW + c.PixelW / 2, c.BoxY + row);
+      return WindowPixel(c.BoxX + x * c.PixelW + c.PixelW / 2, c.BoxY + y * c.PixelH + c.PixelH / 2);
     };
-    SCOPED_TRACE("scale " + std::to_string(c.Scale) + (c.Aspect ? " aspect" : "") + " window " +
+    SCOPED_TRACE("scale " + std::to_string(c.Scale) + (c.Whole ? " whole" : "") + " window " +
                  std::to_string(c.Width));
     EXPECT_TRUE(ReadUntil([&] { return at(100, 50) == 0xF00000u; }));
     EXPECT_EQ(at(0, 0), 0x0000F0u);
@@ -182,6 +183,41 @@ TEST_F(WindowHost, WindowShowsTheScreenScaledWithThePointer) {
     }
     MouseShowPointer(false);
     EXPECT_TRUE(ReadUntil([&] { return at(300, 200) == 0x0000F0u; })) << "a hidden pointer is not drawn";
+    TearDown();
+  }
+}
+
+// Other sizes fill the window's height or width, keeping the proportions,
+// through a sharp and a smooth step: flat areas keep their colour, the bars
+// are black, and a lone pixel still shows where it belongs.
+TEST_F(WindowHost, OtherSizesAreFilledSmoothly) {
+  const struct {
+    int Scale;
+    bool Aspect;
+    int Width, Height;       // the window, resized to this when not 0
+    int BoxX, BoxY, BoxW, BoxH;
+  } cases[] = {
+      {1, false, 1000, 600, 20, 0, 960, 600},
+      {2, true, 0, 0, 0, 0, 1280, 960},  // 4:3: 2 lines a line, then 1.2
+  };
+  for (const auto& c : cases) {
+    Open(c.Scale, c.Aspect);
+    if (c.Width != 0) SDL_SetWindowSize(host_->Window(), c.Width, c.Height);
+    DrawScene();
+    SCOPED_TRACE("window " + std::to_string(c.BoxW) + "x" + std::to_string(c.BoxH));
+    auto at = [&](double x, double y) {
+      return WindowPixel(c.BoxX + static_cast<int>((x + 0.5) * c.BoxW / 640),
+                         c.BoxY + static_cast<int>((y + 0.5) * c.BoxH / 400));
+    };
+    EXPECT_TRUE(ReadUntil([&] { return at(0, 0) == 0x0000F0u; }));
+    EXPECT_EQ(at(639, 399), 0x0000F0u);
+    EXPECT_EQ(at(500, 300), 0x0000F0u);
+    std::uint32_t lone = at(100, 50);
+    EXPECT_GT(lone >> 16, lone & 0xFF) << std::hex << lone << " is more red than blue";
+    if (c.BoxX > 0) {
+      EXPECT_EQ(WindowPixel(c.BoxX - 1, 300), 0x000000u);
+      EXPECT_EQ(WindowPixel(c.BoxX + c.BoxW, 300), 0x000000u);
+    }
     TearDown();
   }
 }

@@ -62,9 +62,9 @@ TEST_F(DocTest, KeepsThreeHundredAndOneLines) {
   WriteNumbered("l.doc", 320);
   std::vector<std::string> rows;
   std::uint64_t start = Host.Frame();
-  Host.At(start + 2, HoldKey(KeyDown));
-  CaptureAt(start + 20, rows);
-  Host.At(start + 21, HoldKey(KeySpace));
+  Host.At(start + 2, HoldKey(KeyDown));  // one line per frame, past the last
+  CaptureAt(start + 320, rows);
+  Host.At(start + 321, HoldKey(KeySpace));
   ShowDocument(Path("l.doc"));
   EXPECT_EQ(rows, Numbered(301 - 24, 301));
 }

@@ -24,18 +24,48 @@ TEST_F(DocTest, ThirtyLinesScrollSixForwardAndBackToTheFirst) {
     std::vector<std::string> initial, forward, back;
     std::uint64_t start = Host.Frame();
     CaptureAt(start + 2, initial);
-    Host.At(start + 3, c.ForwardOn);
-    Host.At(start + 6, c.ForwardOff);
-    CaptureAt(start + 7, forward);
-    Host.At(start + 8, c.BackOn);
-    Host.At(start + 11, c.BackOff);
-    CaptureAt(start + 12, back);
-    Host.At(start + 13, HoldKey(KeyReturn));
+    Host.At(start + 3, c.ForwardOn);  // held for half a second: far more than six lines' time
+    Host.At(start + 33, c.ForwardOff);
+    CaptureAt(start + 34, forward);
+    Host.At(start + 35, c.BackOn);
+    Host.At(start + 65, c.BackOff);
+    CaptureAt(start + 66, back);
+    Host.At(start + 67, HoldKey(KeyReturn));
     ShowDocument(Path("t.doc"));
     MachineSetKey(KeyReturn, false);
     EXPECT_EQ(initial, Numbered(0, 30)) << c.Name;
     EXPECT_EQ(forward, Numbered(6, 30)) << c.Name;
     EXPECT_EQ(back, Numbered(0, 30)) << c.Name;
+  }
+}
+
+// A tap of two frames (a key or a short press of a button) moves one line;
+// held, the text moves on after a quarter second, one line per frame.
+TEST_F(DocTest, ATapMovesOneLineAndAHoldOneLinePerFrame) {
+  const ScrollCase cases[] = {
+      {"down key", HoldKey(KeyDown), ReleaseKey(KeyDown), HoldKey(KeyUp), ReleaseKey(KeyUp)},
+      {"buttons", SetButtons(1), SetButtons(0), SetButtons(2), SetButtons(0)},
+  };
+  WriteNumbered("help.doc", 37);
+  for (const ScrollCase& c : cases) {
+    FreshTextLayer();
+    std::vector<std::string> forward, held, back;
+    std::uint64_t start = Host.Frame();
+    Host.At(start + 2, c.ForwardOn);
+    Host.At(start + 4, c.ForwardOff);
+    CaptureAt(start + 6, forward);
+    Host.At(start + 7, c.ForwardOn);  // held for 25 frames: a line, 15 frames' pause, 9 more
+    Host.At(start + 32, c.ForwardOff);
+    CaptureAt(start + 34, held);
+    Host.At(start + 35, c.BackOn);
+    Host.At(start + 37, c.BackOff);
+    CaptureAt(start + 39, back);
+    Host.At(start + 40, HoldKey(KeyReturn));
+    ShowDocument(Path("help.doc"));
+    MachineSetKey(KeyReturn, false);
+    EXPECT_EQ(forward, Numbered(1, 37)) << c.Name;
+    EXPECT_EQ(held, Numbered(11, 37)) << c.Name;
+    EXPECT_EQ(back, Numbered(10, 37)) << c.Name;
   }
 }
 
@@ -88,15 +118,16 @@ struct ExitCase {
   const char* Name;
   std::vector<std::function<void()>> Before;  // held from the start; must not end it
   std::function<void()> Exit;
+  int EndFrame;  // after the start; a scroll step seen with the exit ends on its retrace
 };
 
 TEST_F(DocTest, BothButtonsSpaceAndReturnEndItOthersNever) {
   const ExitCase cases[] = {
-      {"both buttons", {}, SetButtons(3)},
-      {"space", {}, HoldKey(KeySpace)},
-      {"return", {}, HoldKey(KeyReturn)},
+      {"both buttons", {}, SetButtons(3), 10},
+      {"space", {}, HoldKey(KeySpace), 10},
+      {"return", {}, HoldKey(KeyReturn), 10},
       {"arrows, then space", {HoldKey(KeyUp), HoldKey(KeyDown), HoldKey(KeyLeft), HoldKey(KeyRight)},
-       HoldKey(KeySpace)},
+       HoldKey(KeySpace), 11},
   };
   WriteNumbered("e.doc", 40);
   for (const ExitCase& c : cases) {
@@ -105,7 +136,7 @@ TEST_F(DocTest, BothButtonsSpaceAndReturnEndItOthersNever) {
     for (const auto& press : c.Before) Host.At(start + 2, press);
     Host.At(start + 10, c.Exit);
     ShowDocument(Path("e.doc"));
-    EXPECT_EQ(Host.Frame(), start + 10) << c.Name;
+    EXPECT_EQ(Host.Frame(), start + c.EndFrame) << c.Name;
   }
 }
 

@@ -223,7 +223,7 @@ TEST_F(IndexPageTest, ALargePictureContributesItsTopLeftPart) {
   EXPECT_EQ(CellDifference(0, 0, [](int x, int y) { return (x + y - 80) % 3 == 0 ? 7 : 1; }), "");
 }
 
-TEST_F(IndexPageTest, WithoutBackgroundTheCellsAreComposedOnAClearedPage) {
+TEST_F(IndexPageTest, WithoutBackgroundTheCellsAreComposedOnAClearedPageThatIsNotKept) {
   MakeCatalogue(2);
   SaveSolidItem(0, 3);
   SaveSolidItem(1, 4);
@@ -235,7 +235,8 @@ TEST_F(IndexPageTest, WithoutBackgroundTheCellsAreComposedOnAClearedPage) {
   EXPECT_EQ(CellDifference(0, 1, Solid(4)), "");
   EXPECT_EQ(FirstDifference(0, 0, 0, 640, 80, Solid(0)), "");
   EXPECT_EQ(CellDifference(0, 2, Solid(0)), "");
-  EXPECT_TRUE(HostFileExists("cats.lst0.pi"));
+  EXPECT_FALSE(HostFileExists("cats.lst0.pi")) << "a page without its background is not kept";
+  EXPECT_EQ(TheHost.Stderr, "") << "the list was named without a folder: nothing to advise";
 }
 
 TEST_F(IndexPageTest, TheFileNameIsTheListPathAsFoundWithThePageDigit) {

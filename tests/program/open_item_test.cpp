@@ -45,7 +45,7 @@ const OpenCase OpenCases[] = {
     {"picture_and_document", 704, 496, true, false,
      {{75, HoldKey(KeyUp)}, {77, ReleaseKey(KeyUp)}, {78, HoldKey(KeySpace)}, {80, ReleaseKey(KeySpace)},
       {83, HoldKey(KeyReturn)}},
-     {82, 4, 64, 15, "line 000"}, 83 + 64, ""},
+     {82, 4, 64, 15, "line 000"}, 83 + 16 + 32, ""},  // the fade-out from the dimmed level 15
     {"picture_only", 640, 400, false, false, {{70, HoldKey(KeySpace)}}, {68, 0, 0, 31, ""}, 70 + 64, ""},
     {"large_picture_only", 704, 496, false, false, {{75, SetButtons(2)}, {76, SetButtons(3)}},
      {75, 4, 96, 31, ""}, 77 + 64, ""},

@@ -1,5 +1,6 @@
 // The screen primitives: retrace wait, palette levels, fades and the four
 // 16-step scrolls in their firmware and software forms.
+#include <cstdlib>
 #include <cstring>
 
 #include "base/data_area.h"
@@ -78,14 +79,16 @@ struct FadeCase {
   int FirstLevel, LastLevel;
 };
 
-// Every fade goes through its 32 levels one per retrace, from its own first
-// level whatever the palette showed before.
-TEST_F(PrimitivesTest, FadesRunThroughAllLevelsFromTheirOwnStart) {
+// A fade goes through its levels one per retrace: a fade-in always from
+// black; a fade-out from the level on the screen (a dimmed screen does not
+// flash up to full first), and from black, as at start-up, all 32 levels.
+TEST_F(PrimitivesTest, FadesRunThroughTheirLevelsOnePerRetrace) {
   const FadeCase cases[] = {
       {"in after full", FadeIn, 31, 0, 31},
       {"in after half", FadeIn, 15, 0, 31},
+      {"out after full", FadeOut, 31, 31, 0},
       {"out after black", FadeOut, 0, 31, 0},
-      {"out after half", FadeOut, 16, 31, 0},
+      {"out after half", FadeOut, 16, 16, 0},
   };
   SetCurrentPalette(PicturePalette);
   for (const FadeCase& c : cases) {
@@ -105,7 +108,7 @@ TEST_F(PrimitivesTest, FadesRunThroughAllLevelsFromTheirOwnStart) {
       if (Scaled(PicturePalette, level) != expected.back()) expected.push_back(Scaled(PicturePalette, level));
     }
     EXPECT_EQ(seen, expected) << c.Name;
-    EXPECT_EQ(Host.Frame(), start + 32) << c.Name;
+    EXPECT_EQ(Host.Frame(), start + std::abs(c.FirstLevel - c.LastLevel) + 1) << c.Name;
   }
 }
 

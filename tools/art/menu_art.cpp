@@ -10,7 +10,7 @@ void SetMenuPalette(Canvas& canvas) {
                       0x405070, 0x6090F0, 0xF07070, 0xF080F0, 0x70F080, 0x80F0F0, 0xF0F090, 0xF0F0F0});
 }
 
-enum MenuColour { Black = 0, Blue = 1, Red = 2, Grey = 7, Slate = 8, SkyBlue = 9, Cream = 14, White = 15 };
+enum MenuColour { Black = 0, Blue = 1, Red = 2, Yellow = 6, Grey = 7, Slate = 8, SkyBlue = 9, Cream = 14, White = 15 };
 
 void DrawHeader(Canvas& canvas, std::string_view title, std::string_view subtitle) {
   const int ramp[] = {Black, Slate};
@@ -61,13 +61,15 @@ void DrawButtons(Canvas& canvas) {
 }
 
 // Rows 1..4: what an empty cell shows, a dark field with a faint frame.
+// Only colours 0..7 lie in the cells: the highlight sets plane 3 there and
+// clears it again, which would turn any colour 8..15 into its darker twin.
 void DrawCellField(Canvas& canvas) {
   for (int row = 1; row <= 4; ++row)
     for (int column = 0; column < 5; ++column) {
       int x = column * 128, y = row * 80;
       FillRect(canvas, x, y, 128, 80, Black);
-      DrawFrame(canvas, x + 4, y + 4, 120, 72, Slate);
-      for (int k = 8; k < 120; k += 8) Plot(canvas, x + 4 + k, y + 40, Slate);
+      DrawFrame(canvas, x + 4, y + 4, 120, 72, Blue);
+      for (int k = 8; k < 120; k += 8) Plot(canvas, x + 4 + k, y + 40, Blue);
     }
 }
 
@@ -82,15 +84,16 @@ Canvas DrawMenuBackground(std::string_view utf8Title, std::string_view utf8Subti
   return canvas;
 }
 
+// Drawn into a cell, so in colours 0..7 only, like the cell field.
 Canvas DrawDocumentPlaceholder() {
   Canvas canvas = MakeCanvas(128, 80);
   SetMenuPalette(canvas);
-  FillRect(canvas, 0, 0, 128, 80, Slate);
+  FillRect(canvas, 0, 0, 128, 80, Blue);
   // A sheet of paper with a folded corner and lines of text.
-  FillRect(canvas, 40, 8, 48, 64, White);
-  for (int i = 0; i < 12; ++i) FillRect(canvas, 76 + i, 8, 12 - i, 1 + i, Slate);
-  for (int i = 0; i < 12; ++i) FillRect(canvas, 76, 8 + i, 1 + i, 1, Grey);
+  FillRect(canvas, 40, 8, 48, 64, Grey);
+  for (int i = 0; i < 12; ++i) FillRect(canvas, 76 + i, 8, 12 - i, 1 + i, Blue);
+  for (int i = 0; i < 12; ++i) FillRect(canvas, 76, 8 + i, 1 + i, 1, Black);
   for (int line = 0; line < 8; ++line) FillRect(canvas, 46, 24 + line * 6, line % 3 == 2 ? 24 : 36, 2, Blue);
-  DrawText(canvas, 8, 60, "DOC", Cream, 1);
+  DrawText(canvas, 8, 60, "DOC", Yellow, 1);
   return canvas;
 }

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstring>
 #include <ctime>
+#include <string>
 
 #include "host/shared/pointer_arrow.h"
 #include "host/shared/screen_snapshot.h"
@@ -24,6 +25,8 @@ SdlHost::SdlHost(const HostOptions& options)
 }
 
 SdlHost::~SdlHost() {
+  if (notice_ != nullptr) SDL_DestroyTexture(notice_);
+  if (sharp_ != nullptr) SDL_DestroyTexture(sharp_);
   if (texture_ != nullptr) SDL_DestroyTexture(texture_);
   if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
   if (window_ != nullptr) SDL_DestroyWindow(window_);
@@ -36,12 +39,7 @@ bool SdlHost::OpenWindow(const std::string& listName, std::string& error) {
     return false;
   }
   int height = ShownHeight(options_.Aspect);
-  int scale = options_.Scale;
-  SDL_Rect usable;
-  if (scale <= 0) {
-    scale = SDL_GetDisplayUsableBounds(0, &usable) == 0
-                ? LargestScale(usable.w, usable.h, options_.Aspect) : 1;
-  }
+  int scale = WindowScale();
   Uint32 flags = SDL_WINDOW_RESIZABLE | (options_.Fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
   title_ = "PXAVU - " + listName;
   window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
@@ -50,6 +48,9 @@ bool SdlHost::OpenWindow(const std::string& listName, std::string& error) {
   if (window_ != nullptr && renderer_ == nullptr) {
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
   }
+  SDL_RendererInfo info;
+  softwareRenderer_ = renderer_ != nullptr && SDL_GetRendererInfo(renderer_, &info) == 0 &&
+                      (info.flags & SDL_RENDERER_SOFTWARE) != 0;
   if (renderer_ != nullptr) {
     texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING,
                                  ScreenWidth, ScreenHeight);
@@ -62,6 +63,21 @@ bool SdlHost::OpenWindow(const std::string& listName, std::string& error) {
   SDL_ShowCursor(SDL_DISABLE);
   Present();
   return true;
+}
+
+// The window's scale: as asked, or the largest whole factor that fits the
+// desktop; one asked for that does not fit is brought down to that, and
+// standard error says so.
+int SdlHost::WindowScale() {
+  SDL_Rect usable;
+  bool known = SDL_GetDisplayUsableBounds(0, &usable) == 0;
+  int largest = known ? LargestScale(usable.w, usable.h, options_.Aspect) : 1;
+  if (options_.Scale <= 0) return largest;
+  if (!known || options_.Scale <= largest) return options_.Scale;
+  WriteStderr("pxavu: --scale " + std::to_string(options_.Scale) + " does not fit the desktop (" +
+              std::to_string(usable.w) + "x" + std::to_string(usable.h) + "); using " + std::to_string(largest) +
+              "\n");
+  return largest;
 }
 
 // The frame is drawn once the retrace has ended, at the program's next poll:
@@ -77,34 +93,24 @@ void SdlHost::FrameReady(std::uint64_t) {
 
 void SdlHost::ShowFrame() {
   framePending_ = false;
-  if (titleResetAt_ != 0 && SDL_GetPerformanceCounter() >= titleResetAt_) {
-    titleResetAt_ = 0;
-    SetTitle("");
-  }
+  EndNoticeWhenDue();
   FollowProgramPointer();
   if (redraw_ || ScreenChangedSince(shown_[0])) Present();
 }
 
-// Renders the screen, lays the arrow over it and shows it in the letterbox.
+// Renders the screen, lays the arrow over it and shows it in the letterbox,
+// with the notice, if any, over that.
 void SdlHost::Present() {
   const MachineState& machine = Machine();
   RenderScreen(frame_.data(), UnifontGlyph);
   if (machine.PointerShown) DrawPointerArrow(frame_.data(), machine.PointerX, machine.PointerY);
   SDL_UpdateTexture(texture_, nullptr, frame_.data(), ScreenWidth * 3);
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
   ScreenBox box = CurrentBox();
-  SDL_Rect destination = {box.X, box.Y, box.Width, box.Height};
-  SDL_RenderCopy(renderer_, texture_, nullptr, &destination);
+  DrawScreen(box);
+  DrawNotice(box);
   SDL_RenderPresent(renderer_);
   KeepShownFrame(shown_[0]);
   redraw_ = false;
-}
-
-ScreenBox SdlHost::CurrentBox() const {
-  int width = ScreenWidth, height = ScreenHeight;
-  SDL_GetRendererOutputSize(renderer_, &width, &height);
-  return FitScreen(width, height, options_.Aspect);
 }
 
 void SdlHost::ToggleFullscreen() {
@@ -137,8 +143,7 @@ std::string ScreenshotName() {
 void SdlHost::SaveScreenshot() {
   std::string name = ScreenshotName();
   bool saved = WriteScreenSnapshot(name);
-  SetTitle((saved ? "saved " : "could not save ") + name);
-  titleResetAt_ = SDL_GetPerformanceCounter() + 3 * clock_.Frequency;
+  ShowNotice((saved ? "saved " : "could not save ") + name);
 }
 
 void SdlHost::SetTitle(const std::string& note) {

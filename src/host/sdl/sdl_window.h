@@ -49,24 +49,35 @@ class SdlHost : public PosixHost {
   void SleepUntilChange(std::uint64_t counter);
   void Close();
 
-  // Drawing (sdl_window.cpp).
+  // Drawing (sdl_window.cpp, sdl_view.cpp).
+  int WindowScale();
   void ShowFrame();
   void Present();
+  void DrawScreen(const ScreenBox& box);
+  bool PrepareSharpStep(const ScaleSteps& steps);
+  void DrawNotice(const ScreenBox& box);
   ScreenBox CurrentBox() const;
   void ToggleFullscreen();
   void SaveScreenshot();
+  void ShowNotice(const std::string& note);
+  void EndNoticeWhenDue();
   void SetTitle(const std::string& note);
 
   HostOptions options_;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
+  bool softwareRenderer_ = false;     // SDL draws on the CPU: smoothing large boxes costs frames
+  SDL_Texture* sharp_ = nullptr;      // the screen after the whole-factor step
+  int sharpWidth_ = 0, sharpHeight_ = 0;
+  SDL_Texture* notice_ = nullptr;     // the notice box, while one is shown
+  int noticeWidth_ = 0, noticeHeight_ = 0;
   std::string title_;
   std::vector<std::uint8_t> frame_;   // 640x400 RGB with the pointer arrow
   std::vector<ShownFrame> shown_;     // one element, kept off the stack
   bool redraw_ = true;
   bool framePending_ = false;         // a retrace began and its frame is not shown yet
-  std::uint64_t titleResetAt_ = 0;    // counter value; 0 when the title is plain
+  std::uint64_t noticeEndsAt_ = 0;    // counter value; 0 when no notice is shown
 
   RealClock clock_;
   std::uint64_t now_ = 0;             // the machine time as of the last poll

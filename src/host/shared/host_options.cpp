@@ -51,7 +51,7 @@ bool SetValue(std::string_view name, std::string_view value, HostOptions& option
     if (!ParseNumber(value, 0, 0x7FFFFFFFL, number)) return Complain(name, "wants a number");
     options.FailWrite = number;
   } else {  // --scale
-    if (!ParseNumber(value, 0, 16, number)) return Complain(name, "wants a number from 0 to 16");
+    if (!ParseNumber(value, 1, 16, number)) return Complain(name, "wants a number from 1 to 16");
     options.Scale = static_cast<int>(number);
   }
   return true;
@@ -69,6 +69,7 @@ bool SetFlag(std::string_view name, HostOptions& options, bool& wantHelp, bool& 
   else if (name == "--short-write") options.ShortWrite = true;
   else if (name == "--fullscreen") options.Fullscreen = true;
   else if (name == "--aspect") options.Aspect = true;
+  else if (name == "--integer") options.WholeScale = true;
   else if (name == "--help") wantHelp = true;
   else if (name == "--version") wantVersion = true;
   else return false;

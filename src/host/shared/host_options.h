@@ -14,9 +14,10 @@ struct HostOptions {
   std::vector<std::pair<char, std::string>> Drives;  // --drive A=DIR
   long FailWrite = 0;          // --fail-write N: the N-th file write fails (0: never)
   bool ShortWrite = false;     // --short-write: that write writes half and reports no error
-  int Scale = 0;               // --scale N (0: largest that fits)
+  int Scale = 0;               // --scale N, 1..16 (0, the default: largest that fits)
   bool Fullscreen = false;     // --fullscreen
   bool Aspect = false;         // --aspect: 4:3 display
+  bool WholeScale = false;     // --integer: whole scale factors only, with black bars
   std::vector<std::string> ProgramArguments;  // the first non-option word and the rest
 };
 

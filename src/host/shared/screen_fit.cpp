@@ -11,11 +11,11 @@ int LargestScale(int areaWidth, int areaHeight, bool aspect) {
   return std::max(scale, 1);
 }
 
-ScreenBox FitScreen(int outputWidth, int outputHeight, bool aspect) {
+ScreenBox FitScreen(int outputWidth, int outputHeight, bool aspect, bool whole) {
   int height = ShownHeight(aspect);
   ScreenBox box;
   int scale = std::min(outputWidth / ScreenWidth, outputHeight / height);
-  if (scale >= 1) {
+  if (whole && scale >= 1) {
     box.Width = ScreenWidth * scale;
     box.Height = height * scale;
   } else if (outputWidth * height <= outputHeight * ScreenWidth) {
@@ -28,6 +28,14 @@ ScreenBox FitScreen(int outputWidth, int outputHeight, bool aspect) {
   box.X = (outputWidth - box.Width) / 2;
   box.Y = (outputHeight - box.Height) / 2;
   return box;
+}
+
+ScaleSteps StepsTo(const ScreenBox& box) {
+  ScaleSteps steps;
+  steps.Width = ScreenWidth * std::max(box.Width / ScreenWidth, 1);
+  steps.Height = ScreenHeight * std::max(box.Height / ScreenHeight, 1);
+  steps.Smooth = steps.Width != box.Width || steps.Height != box.Height;
+  return steps;
 }
 
 ScreenPoint ScreenPointAt(const ScreenBox& box, int outputX, int outputY) {

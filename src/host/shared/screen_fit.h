@@ -1,5 +1,6 @@
-// Where the 640x400 screen lies in the window: a whole scale factor,
-// centred with black bars around it, and the way back from a window
+// Where the 640x400 screen lies in the window: as large as fits, keeping its
+// proportions (or only whole scale factors), centred with black bars around
+// it; the sharp first step of the scaling; and the way back from a window
 // position to a screen pixel.
 #pragma once
 
@@ -16,10 +17,21 @@ struct ScreenPoint {
 int ShownHeight(bool aspect);
 // The largest whole factor at which the screen fits the area, at least 1.
 int LargestScale(int areaWidth, int areaHeight, bool aspect);
-// The screen in an output of that size: scaled by the largest whole factor
-// that fits and centred; an output smaller than the screen gets the screen
-// shrunk to fit, keeping its proportions.
-ScreenBox FitScreen(int outputWidth, int outputHeight, bool aspect);
+// The screen in an output of that size, centred: the largest box of the
+// screen's proportions (640:400, or 640:480 with the aspect) that fits; with
+// `whole`, scaled by the largest whole factor that fits instead. An output
+// smaller than the screen gets it shrunk to fit either way.
+ScreenBox FitScreen(int outputWidth, int outputHeight, bool aspect, bool whole);
+
+// The screen is scaled in two steps so that pixels stay sharp and lines even:
+// each pixel repeated by the largest whole factors, across and down, that fit
+// in the box, then one smooth (linear) step to the box's size, needed only
+// when the first step does not already reach it.
+struct ScaleSteps {
+  int Width = 640, Height = 400;  // the size after the first step
+  bool Smooth = false;            // a second step is needed
+};
+ScaleSteps StepsTo(const ScreenBox& box);
 // The screen pixel under an output position, kept within 0..639 x 0..399.
 ScreenPoint ScreenPointAt(const ScreenBox& box, int outputX, int outputY);
 // The output position at the middle of a screen pixel's area, so that
