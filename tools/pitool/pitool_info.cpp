@@ -8,11 +8,12 @@
 #include "machine/sjis.h"
 #include "pi/pi_decoder.h"
 #include "pi/pi_format.h"
+#include "pitool_files.h"
 #include "pitool_session.h"
 
 namespace {
 
-constexpr std::uint16_t ReadSize = PitoolWorkParagraphs * 16 - ReadBufferOffset;  // the decoder's first read
+constexpr std::uint16_t ReadSize = PitoolFirstRead;  // the decoder's first read
 
 std::string Hex(std::uint8_t byte) {
   char text[4];
@@ -85,6 +86,7 @@ std::uint16_t ReadStart(std::uint16_t handle, std::vector<std::uint8_t>& bytes, 
 
 int ShowInfo(const std::string& in) {
   std::string dosPath, reason;
+  if (reason = InputProblem(in); !reason.empty()) return Refuse(in, reason);
   if (!CodecPath(in, dosPath, reason)) return Refuse(in, reason);
   StartPitoolMachine();
   std::uint16_t handle = 0;
@@ -97,7 +99,7 @@ int ShowInfo(const std::string& in) {
   if (error != DosOk) return Refuse(in, ResultText(static_cast<std::int16_t>(error)));
   PiHeader header;
   std::int16_t result = PiReadHeader(bytes.data(), bytes.size(), header);
-  if (result != PiOk) return Refuse(in, ResultText(result));
+  if (result != PiOk) return Refuse(in, ResultText(result, in));
   PrintHeader(bytes.data(), header, fileSize);
   return ExitOk;
 }

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "host/posix/safe_file.h"
 #include "pitool_session.h"
 
 const PitoolCommand PitoolCommands[] = {
@@ -35,6 +36,8 @@ void PrintHelp() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Ctrl+C or a kill while a file is written removes its temporary file.
+  RemoveTemporariesOnSignal();
   std::vector<std::string> args(argv + 1, argv + argc);
   if (args.empty()) return UsageError("no command given");
   std::string_view first = args[0];
