@@ -30,7 +30,8 @@ void PrintHelp() {
     std::cout << "  pitool " << command.Synopsis << "\n      " << command.Summary << "\n";
   }
   std::cout << "  pitool --help | --version\n\n"
-               "Exit codes: 0 done, 1 bad input (nothing is left behind), 2 wrong usage.\n";
+               "Exit codes: 0 done, 1 bad input (nothing is left behind), 2 wrong usage,\n"
+               "130 or 143 stopped by Ctrl+C or a kill (the file being written is not made).\n";
 }
 
 }  // namespace
