@@ -79,6 +79,11 @@ TEST_F(PitoolRefusal, BadInput) {
        noPng + "it uses palette entry 15 but its palette has 15 entries\n", "out.pi"},
       {"not a PNG", Bytes("in.png", {'h', 'e', 'l', 'l', 'o', '\n'}), Encode, noPng + "not a PNG file\n",
        "out.pi"},
+      {"a PNG cut short", [](PitoolTest& t) {
+         ASSERT_TRUE(WritePngImage(t.PathOf("whole.png"), IndexedImage(8, 2, Zeros(16), 2)));
+         std::vector<std::uint8_t> bytes = t.FileBytes(t.PathOf("whole.png"));
+         t.WriteFile(t.PathOf("in.png"), {bytes.begin(), bytes.begin() + 40});
+       }, Encode, noPng + "the file ends before the PNG does\n", "out.pi"},
       {"missing PNG", Nothing, Encode, noPng + "file not found\n", "out.pi"},
       {"missing output folder", Png(ManyColours(3)), {"encode", "in.png", "none/out.pi"},
        "pitool: none/out.pi: cannot write: its folder does not exist\n", "none"},

@@ -25,8 +25,16 @@ struct PngReader {
   std::vector<png_bytep> Rows;
 };
 
+// libpng's failure in the user's words: a file cut short says so.
 void TakeError(png_structp png, png_const_charp message) {
-  static_cast<PngReader*>(png_get_error_ptr(png))->Reason = std::string("cannot read the PNG: ") + message;
+  auto& reader = *static_cast<PngReader*>(png_get_error_ptr(png));
+  if (std::feof(reader.File)) {
+    reader.Reason = "the file ends before the PNG does";
+  } else if (std::ferror(reader.File)) {
+    reader.Reason = "cannot be read: " + ErrnoText(EIO);
+  } else {
+    reader.Reason = std::string("cannot read the PNG: ") + message;
+  }
   std::longjmp(png_jmpbuf(png), 1);
 }
 
