@@ -31,7 +31,8 @@ class PitoolFullDisk : public PitoolTest {
     std::string script = "mount -t tmpfs -o size=256k tmpfs disk 2>/dev/null || exit " +
                          std::to_string(NoNamespace) +
                          "; cp -R stage/. disk/ && dd if=/dev/zero of=disk/fill bs=4096 2>/dev/null; " +
-                         PitoolCommandLine(args) + "; status=$?; rm -rf after disk/fill; cp -R disk after; exit $status";
+                         PitoolCommandLine(args) +
+                         "; status=$?; rm -rf after disk/fill; cp -R disk after; exit $status";
     return RunShell("unshare -rm sh -c " + ShellQuoted(script));
   }
 };

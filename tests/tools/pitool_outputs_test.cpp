@@ -59,10 +59,13 @@ TEST_F(PitoolOutputs, SpecialTargetsAreRefusedAndLinksReplaced) {
     return [target](PitoolOutputs& t) { fs::create_symlink(target, t.PathOf("out")); };
   };
   auto stillLinkTo = [](const std::string& target) {
-    return [target](PitoolOutputs& t) { return fs::is_symlink(t.PathOf("out")) && fs::read_symlink(t.PathOf("out")) == target; };
+    return [target](PitoolOutputs& t) {
+      return fs::is_symlink(t.PathOf("out")) && fs::read_symlink(t.PathOf("out")) == target;
+    };
   };
   auto newFile = [](PitoolOutputs& t) {
-    return !fs::is_symlink(t.PathOf("out")) && fs::is_regular_file(t.PathOf("out")) && t.FileBytes(t.PathOf("victim")) == t.Victim;
+    return !fs::is_symlink(t.PathOf("out")) && fs::is_regular_file(t.PathOf("out")) &&
+           t.FileBytes(t.PathOf("victim")) == t.Victim;
   };
   const Target targets[] = {
       {"a device, through a link", linkTo("/dev/null"), notRegular, stillLinkTo("/dev/null")},

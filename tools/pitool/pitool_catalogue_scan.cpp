@@ -57,6 +57,17 @@ std::string EntryProblem(const std::string& path) {
   return problem.starts_with("is ") ? "it " + problem : "it cannot be looked at: " + problem;
 }
 
+// Why a list line cannot name the item whose host name (UTF-8) is stem and
+// whose Shift-JIS form is sjis; "" when it can.
+std::string NameProblem(const std::string& stem, const std::string& sjis) {
+  if (SjisToUtf8(sjis) != stem) return "its name has characters with no Shift-JIS form";
+  if (!ListCanName(sjis)) {
+    return "a list line cannot hold its name (longer than 12 bytes, starting with ; # or ., or with a tab, CR,"
+           " 1Ah or \\)";
+  }
+  return {};
+}
+
 // Adds one ".pi" entry of the folder to the scan.
 void Consider(const std::filesystem::path& path, FolderScan& scan) {
   std::string hostName = path.filename().string();
@@ -68,18 +79,16 @@ void Consider(const std::filesystem::path& path, FolderScan& scan) {
   if (Lower(hostName) == "doc.pi") { scan.HasDoc = isFile; return; }
   if (!isFile) return leaveOut(problem);
   std::string bytes;
-  if (int error = ReadStart(path.string(), PitoolFirstRead, bytes)) return leaveOut("it cannot be read: " + ErrnoText(error));
+  if (int error = ReadStart(path.string(), PitoolFirstRead, bytes))
+    return leaveOut("it cannot be read: " + ErrnoText(error));
   PiHeader header;
   std::int16_t result = PiReadHeader(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), header);
-  if (result != PiOk) return leaveOut("it is not a picture PXAVU can show: " + ResultText(result, path.string()));
+  if (result != PiOk)
+    return leaveOut("it is not a picture PXAVU can show: " + ResultText(result, path.string()));
   std::string comment = CommentOf(bytes, header);
   if (comment == "PXA INDEX") return;  // a cached menu page
   std::string name = Utf8ToSjis(stem);
-  if (SjisToUtf8(name) != stem) return leaveOut("its name has characters with no Shift-JIS form");
-  if (!ListCanName(name)) {
-    return leaveOut("a list line cannot hold its name (longer than 12 bytes, starting with ; # or ., or with a"
-                    " tab, CR, 1Ah or \\)");
-  }
+  if (std::string problem = NameProblem(stem, name); !problem.empty()) return leaveOut(problem);
   std::string title = CutTitle(comment, MaxTitleBytes);
   if (title.find_first_not_of(' ') == std::string::npos) title = CutTitle(Utf8ToSjis(hostName), MaxTitleBytes);
   scan.Items.push_back({hostName, name, title});
