@@ -3,6 +3,8 @@
 // The program waits for each to end and then opens the item as usual. (One
 // that never ends, say a viewer waiting on the terminal, is the user's to
 // end: the program waits for it like for any other.)
+#include <sys/stat.h>
+
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -47,10 +49,14 @@ struct HandlerCase {
 };
 
 TEST_F(FaultHandlerTest, TheProgramWaitsForTheHandlerAndTheItemStillOpens) {
+  // Handlers are programs with their arguments; these are small scripts.
+  WriteFile("fails", "#!/bin/sh\necho ran >>" + Dir + "/log\nexit 3\n");
+  WriteFile("slow", "#!/bin/sh\nsleep 0.3\necho ran \"$@\" >>" + Dir + "/log\n");
+  for (const char* script : {"fails", "slow"}) chmod((Dir + "/" + script).c_str(), 0755);
   const HandlerCase cases[] = {
-      {"a handler that fails", "echo ran>>DIR/log;exit 3", "ran\n"},
-      {"a handler that does not exist", "echo ran>>DIR/log;no-such-cmd 2>&-", "ran\n"},
-      {"a handler that takes its time", "sleep 0.3;echo ran>>DIR/log", "ran item.txt\n"},
+      {"a handler that fails", "DIR/fails", "ran\n"},
+      {"a handler that does not exist", "DIR/no-such-cmd", ""},
+      {"a handler that takes its time", "DIR/slow", "ran item.txt\n"},
   };
   MakePicture("item", 640, 400);
   WriteFile("item.txt", "");

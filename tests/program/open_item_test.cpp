@@ -175,21 +175,37 @@ TEST_F(OpenItemTest, AnInterpreterThatCannotStartIsIgnored) {
   EXPECT_EQ(HardwarePalette(), Scaled(MenuTestPalette, 31));
 }
 
-// The interpreter shipped for POSIX hosts runs the handler line in the shell.
+// The interpreter shipped for POSIX hosts runs the handler's program with
+// the handler line's words as its arguments.
 TEST_F(OpenItemTest, ShippedInterpreterRunsTheHandlerLine) {
-  Host.SetEnvironment({"PATH=/bin:/usr/bin", std::string("COMSPEC=") + PXAVU_SOURCE_DIR + "/tools/dos-shell"});
-  std::string command = "echo >>" + Dir + "/out";
+  Host.SetEnvironment({std::string("COMSPEC=") + PXAVU_SOURCE_DIR + "/tools/dos-shell"});
+  std::string command = Dir + "/rec -v";
   AddHandler(".txt", command.c_str());
   WriteFile("item.txt", "");
   OpenItem("item");
-  EXPECT_EQ(ReadBack("out"), "item.txt\n");
+  EXPECT_EQ(ReadBack("log"), "-v|item.txt|\n");
 }
 
-TEST(ShippedInterpreterTest, TakesTheSwitchInEitherCase) {
+// The words after /C are run as they are: no shell reads them.
+TEST(ShippedInterpreterTest, RunsTheWordsAsAProgramAndItsArguments) {
   std::string shell = std::string(PXAVU_SOURCE_DIR) + "/tools/dos-shell";
-  EXPECT_EQ(std::system((shell + " /c exit 3").c_str()) >> 8, 3);
-  EXPECT_EQ(std::system((shell + " /C test a = a").c_str()) >> 8, 0);
-  EXPECT_NE(std::system((shell + " -c true 2>/dev/null").c_str()) >> 8, 0) << "no switch, nothing runs";
+  struct Case {
+    const char* Words;  // as the test's shell passes them to dos-shell
+    int ExitCode;
+  };
+  const Case cases[] = {
+      {"/c false", 1},
+      {"/C test a = a", 0},
+      {"/C test 'a;b' = 'a;b'", 0},
+      {"/C test '$(echo x)' = '$(echo x)'", 0},
+      {"/C true ';' exit 3", 0},
+      {"/C", 0},
+      {"-c true", 2},
+      {"true", 2},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(std::system((shell + " " + c.Words + " 2>/dev/null").c_str()) >> 8, c.ExitCode) << c.Words;
+  }
 }
 
 }  // namespace

@@ -2,7 +2,12 @@
 // file the viewer reads as is.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "art/canvas.h"
@@ -24,7 +29,79 @@ class PitoolCatalogue : public PitoolTest {
     std::vector<std::uint8_t> bytes = FileBytes(PathOf(name));
     return SjisToUtf8(std::string(bytes.begin(), bytes.end()));
   }
+  // Runs pitool as a user that file permissions bind: root passes every
+  // permission check, so as root the run is made as "nobody" (the folder is
+  // then opened to every user).
+  ToolRun RunBoundByPermissions(const std::vector<std::string>& args) {
+    if (geteuid() != 0) return Run(args);
+    chmod(Folder.c_str(), 0777);
+    return RunShell("setpriv --reuid=65534 --regid=65534 --clear-groups " + PitoolCommandLine(args));
+  }
 };
+
+// Entries that cannot be named, read or looked at are each left out with
+// their own reason, and the rest of the folder is listed. Standard output
+// gets the closing hint and nothing else; a planted link named like a
+// temporary file leads nowhere.
+TEST_F(PitoolCatalogue, EntriesLeftOutEachWithItsReason) {
+  namespace fs = std::filesystem;
+  fs::create_directory(PathOf("pics"));
+  Picture("pics/good.pi", "");
+  const std::vector<std::uint8_t> picture = FileBytes(PathOf("pics/good.pi"));
+  struct Case {
+    std::string Name;
+    std::function<void()> Make;
+    std::string Reason;
+  };
+  const Case cases[] = {
+      {"café.pi", [&] { WriteFile(PathOf("pics/café.pi"), picture); },
+       "its name has characters with no Shift-JIS form"},
+      {"loop.pi", [&] { fs::create_symlink("loop.pi", PathOf("pics/loop.pi")); }, "it is a symbolic link that loops"},
+      {"secret.pi",
+       [&] {
+         WriteFile(PathOf("pics/secret.pi"), picture);
+         chmod(PathOf("pics/secret.pi").c_str(), 0);
+       },
+       "it cannot be read: permission denied"},
+      {"cut.pi", [&] { WriteFile(PathOf("pics/cut.pi"), {picture.begin(), picture.begin() + 20}); },
+       "it is not a picture PXAVU can show: the file ends inside its header"},
+      {"fifo.pi", [&] { ASSERT_EQ(mkfifo(PathOf("pics/fifo.pi").c_str(), 0644), 0); },
+       "it is not a regular file (a device, FIFO or socket)"},
+      {"nothing.pi", [&] { fs::create_symlink("gone.pi", PathOf("pics/nothing.pi")); },
+       "it is a symbolic link to a missing file"},
+  };
+  for (const Case& c : cases) c.Make();
+  WriteFile(PathOf("victim"), {'v'});
+  fs::create_symlink("../victim", PathOf("pics/pxavu.lst.tmp"));
+  chmod(PathOf("pics").c_str(), 0777);
+
+  ToolRun run = RunBoundByPermissions({"catalogue", "pics"});
+  ASSERT_EQ(run.ExitCode, 0) << run.Stderr;
+  EXPECT_EQ(run.Stdout, "pics/pxavu.lst: 1 pictures\nshow them with: cd pics && pxavu pxavu.lst\n");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    EXPECT_NE(run.Stderr.find("pitool: pics/" + c.Name + ": left out: " + c.Reason + "\n"), std::string::npos)
+        << run.Stderr;
+  }
+  EXPECT_EQ(std::count(run.Stderr.begin(), run.Stderr.end(), '\n'), static_cast<long>(std::size(cases)));
+  EXPECT_EQ(List("pics/pxavu.lst"), ";PXAVU list file made by pitool catalogue\r\n#\r\ngood\tgood.pi\r\n");
+  EXPECT_EQ(FileBytes(PathOf("victim")), (std::vector<std::uint8_t>{'v'}));
+  EXPECT_EQ(fs::read_symlink(PathOf("pics/pxavu.lst.tmp")), "../victim");
+}
+
+// A menu background that cannot be written is one line on standard error;
+// nothing reaches standard output and no list file is written.
+TEST_F(PitoolCatalogue, AFolderThatCannotTakeTheBackgroundSaysSo) {
+  std::filesystem::create_directory(PathOf("pics"));
+  Picture("pics/good.pi", "");
+  chmod(PathOf("pics").c_str(), 0555);
+  ToolRun run = RunBoundByPermissions({"catalogue", "pics"});
+  chmod(PathOf("pics").c_str(), 0755);
+  EXPECT_EQ(run.ExitCode, 1);
+  EXPECT_EQ(run.Stderr, "pitool: pics/menu.pi: cannot write: permission denied\n");
+  EXPECT_EQ(run.Stdout, "");
+  EXPECT_EQ(FolderNames(PathOf("pics")), std::vector<std::string>{"good.pi"});
+}
 
 TEST_F(PitoolCatalogue, MixedFolderGivesTheExpectedListFile) {
   Picture("Zebra.pi", "");
@@ -90,7 +167,9 @@ TEST_F(PitoolCatalogue, NamesAListLineCannotCarryAreLeftOut) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Stem);
     EXPECT_EQ(list.find("\r\n" + c.Stem + "\t") != std::string::npos, c.Listed) << list;
-    EXPECT_EQ(run.Stderr.find(" " + c.Stem + ".pi") != std::string::npos, !c.Listed) << run.Stderr;
+    EXPECT_EQ(run.Stderr.find("/" + c.Stem + ".pi: left out: a list line cannot hold its name") != std::string::npos,
+              !c.Listed)
+        << run.Stderr;
   }
 }
 

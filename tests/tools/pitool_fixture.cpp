@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
@@ -16,12 +17,6 @@
 namespace {
 
 const std::string PitoolPath = std::string(PXAVU_BINARY_DIR) + "/pitool";
-
-std::string Quoted(const std::string& text) {
-  std::string quoted = "'";
-  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
 
 std::string ReadText(const std::string& path) {
   std::ifstream file(path, std::ios::binary);
@@ -92,6 +87,27 @@ bool ReadRows(png_structp png, png_infop info, std::FILE* file, PngImage& image,
 
 }  // namespace
 
+std::string ShellQuoted(const std::string& text) {
+  std::string quoted = "'";
+  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+std::string PitoolCommandLine(const std::vector<std::string>& args) {
+  std::string command = ShellQuoted(PitoolPath);
+  for (const std::string& arg : args) command += " " + ShellQuoted(arg);
+  return command;
+}
+
+std::vector<std::string> FolderNames(const std::string& folder) {
+  std::vector<std::string> names;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, error))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
 bool WritePngImage(const std::string& path, const PngImage& image) {
   std::FILE* file = std::fopen(path.c_str(), "wb");
   if (file == nullptr) return false;
@@ -142,11 +158,12 @@ void PitoolTest::TearDown() {
   if (!Folder.empty()) std::filesystem::remove_all(Folder, ignored);
 }
 
-ToolRun PitoolTest::Run(const std::vector<std::string>& args) const {
-  std::string command = "cd " + Quoted(Folder) + " && " + Quoted(PitoolPath);
-  for (const std::string& arg : args) command += " " + Quoted(arg);
-  std::string out = Folder + "/.stdout", err = Folder + "/.stderr";
-  command += " >" + Quoted(out) + " 2>" + Quoted(err);
+ToolRun PitoolTest::RunShell(const std::string& commandLine, const std::string& folder) const {
+  // The captured streams go beside Folder, so that they are never among
+  // the files a test looks at.
+  std::string out = Folder + ".stdout", err = Folder + ".stderr";
+  std::string command = "cd " + ShellQuoted(folder.empty() ? Folder : folder) + " && " + commandLine + " >" +
+                        ShellQuoted(out) + " 2>" + ShellQuoted(err);
   int status = std::system(command.c_str());
   ToolRun run;
   run.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;

@@ -29,13 +29,22 @@ struct ToolRun {
   std::string Stdout, Stderr;
 };
 
+// The text quoted for the shell, and the shell words that run the built
+// pitool with the arguments.
+std::string ShellQuoted(const std::string& text);
+std::string PitoolCommandLine(const std::vector<std::string>& args);
+// The names in a folder (not "." and ".."), sorted.
+std::vector<std::string> FolderNames(const std::string& folder);
+
 class PitoolTest : public ::testing::Test {
  public:
   void SetUp() override;
   void TearDown() override;
   std::string PathOf(const std::string& name) const { return Folder + "/" + name; }
-  // Runs pitool with the arguments (each quoted for the shell).
-  ToolRun Run(const std::vector<std::string>& args) const;
+  // Runs pitool with the arguments (each quoted for the shell) in Folder.
+  ToolRun Run(const std::vector<std::string>& args) const { return RunShell(PitoolCommandLine(args)); }
+  // Runs a shell command line in the folder (Folder when empty).
+  ToolRun RunShell(const std::string& commandLine, const std::string& folder = "") const;
   // Runs pitool with standard error on a terminal (standard output to
   // nothing); Stderr holds what the terminal received.
   ToolRun RunOnTerminal(const std::vector<std::string>& args) const;

@@ -2,6 +2,7 @@
 // file and the reason, and no output file; wrong usage with exit code 2.
 #include <gtest/gtest.h>
 #include <png.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -46,6 +47,7 @@ std::vector<std::uint8_t> SmallPi() {
 const std::vector<std::string> Encode = {"encode", "in.png", "out.pi"};
 const std::vector<std::string> Decode = {"decode", "in.pi", "out.png"};
 
+// Every refusal in the user's words, the same words in every command.
 TEST_F(PitoolRefusal, BadInput) {
   struct Case {
     const char* What;
@@ -56,7 +58,14 @@ TEST_F(PitoolRefusal, BadInput) {
   };
   const std::vector<std::uint8_t> planes8 = {'P', 'i', 0x1A, 0x00, 0x00, 0x00, 0x00, 0x08, 'P',
                                              'C', '9', '8',  0x00, 0x00, 0x00, 0x10, 0x00, 0x01};
+  const std::vector<std::uint8_t> small = SmallPi(), cutHeader(small.begin(), small.begin() + 20);
+  std::vector<std::uint8_t> longHeader = {'P', 'i'};
+  longHeader.resize(60000, 'x');  // no 1Ah or 00h within the decoder's first read
   const std::string noPng = "pitool: in.png: ", noPi = "pitool: in.pi: ";
+  const Maker folder = [](PitoolTest& t) { std::filesystem::create_directory(t.PathOf("in.pi")); };
+  const Maker fifo = [](PitoolTest& t) { ASSERT_EQ(mkfifo(t.PathOf("in.pi").c_str(), 0644), 0); };
+  const Maker loop = [](PitoolTest& t) { std::filesystem::create_symlink("in.pi", t.PathOf("in.pi")); };
+  const std::string notRegular = "is not a regular file (a device, FIFO or socket)\n";
   const Case cases[] = {
       {"odd width", Png(IndexedImage(9, 2, Zeros(18), 2)), Encode, noPng + "its width 9 is odd", "out.pi"},
       {"too narrow", Png(IndexedImage(6, 2, Zeros(12), 2)), Encode, noPng + "its width 6 is outside 8..1280",
@@ -65,17 +74,37 @@ TEST_F(PitoolRefusal, BadInput) {
        "out.pi"},
       {"17 colours", Png(ManyColours(17)), Encode, noPng + "it has more than 16 colours", "out.pi"},
       {"palette entry 16 used", Png(IndexedImage(8, 1, {0, 1, 16, 3, 0, 0, 0, 0}, 17)), Encode,
-       noPng + "it uses palette entry 16", "out.pi"},
+       noPng + "it uses palette entry 16; only entries 0..15 can be kept\n", "out.pi"},
+      {"an index past the palette", Png(IndexedImage(8, 1, {0, 1, 15, 3, 0, 0, 0, 0}, 15)), Encode,
+       noPng + "it uses palette entry 15 but its palette has 15 entries\n", "out.pi"},
       {"not a PNG", Bytes("in.png", {'h', 'e', 'l', 'l', 'o', '\n'}), Encode, noPng + "not a PNG file\n",
        "out.pi"},
-      {"missing PNG", Nothing, Encode, noPng + "cannot open: No such file", "out.pi"},
+      {"a PNG cut short", [](PitoolTest& t) {
+         ASSERT_TRUE(WritePngImage(t.PathOf("whole.png"), IndexedImage(8, 2, Zeros(16), 2)));
+         std::vector<std::uint8_t> bytes = t.FileBytes(t.PathOf("whole.png"));
+         t.WriteFile(t.PathOf("in.png"), {bytes.begin(), bytes.begin() + 40});
+       }, Encode, noPng + "the file ends before the PNG does\n", "out.pi"},
+      {"missing PNG", Nothing, Encode, noPng + "file not found\n", "out.pi"},
       {"missing output folder", Png(ManyColours(3)), {"encode", "in.png", "none/out.pi"},
-       "pitool: none/out.pi: cannot write: path not found", "none"},
-      {"missing Pi file", Nothing, Decode, noPi + "file not found", "out.png"},
+       "pitool: none/out.pi: cannot write: its folder does not exist\n", "none"},
+      {"missing Pi file", Nothing, Decode, noPi + "file not found\n", "out.png"},
       {"not a Pi file", Bytes("in.pi", {'P', 'I', 0x1A, 0}), Decode, noPi + "not a Pi file", "out.png"},
       {"eight planes", Bytes("in.pi", planes8), Decode, noPi + "not a sixteen-colour picture", "out.png"},
+      {"header cut short", Bytes("in.pi", cutHeader), Decode, noPi + "the file ends inside its header\n",
+       "out.png"},
+      {"header cut short (info)", Bytes("in.pi", cutHeader), {"info", "in.pi"},
+       noPi + "the file ends inside its header\n", ""},
+      {"header too long to read", Bytes("in.pi", longHeader), Decode,
+       noPi + "its header is longer than the 57168 bytes the decoder reads first\n", "out.png"},
+      {"a folder to decode", folder, Decode, noPi + "is a folder\n", "out.png"},
+      {"a folder to encode", [](PitoolTest& t) { std::filesystem::create_directory(t.PathOf("in.png")); },
+       Encode, noPng + "is a folder\n", "out.pi"},
+      {"a folder to show", folder, {"info", "in.pi"}, noPi + "is a folder\n", ""},
+      {"a FIFO to decode", fifo, Decode, noPi + notRegular, "out.png"},
+      {"a FIFO to thumbnail", fifo, {"thumbnail", "in.pi", "out.png", "16"}, noPi + notRegular, "out.png"},
+      {"a link that loops", loop, Decode, noPi + "is a symbolic link that loops\n", "out.png"},
       {"PNG folder missing", Bytes("in.pi", SmallPi()), {"decode", "in.pi", "none/out.png"},
-       "pitool: none/out.png: cannot create", "none"},
+       "pitool: none/out.png: cannot write: its folder does not exist\n", "none"},
       {"info of a missing file", Nothing, {"info", "in.pi"}, noPi + "file not found", ""},
       {"info of a PNG", Png(ManyColours(2)), {"info", "in.png"}, noPng + "not a Pi file", ""},
   };
@@ -90,8 +119,8 @@ TEST_F(PitoolRefusal, BadInput) {
     if (!c.Output.empty()) {
       EXPECT_FALSE(FileExists(PathOf(c.Output)));
     }
-    std::filesystem::remove(PathOf("in.png"));
-    std::filesystem::remove(PathOf("in.pi"));
+    std::filesystem::remove_all(PathOf("in.png"));
+    std::filesystem::remove_all(PathOf("in.pi"));
   }
 }
 

@@ -12,15 +12,22 @@ struct CatalogueEntry {
   std::string Title;     // Shift-JIS, at most 50 bytes
 };
 
+// A ".pi" entry of the folder that the list file does not name, and why.
+struct LeftOutEntry {
+  std::string HostName;
+  std::string Reason;
+};
+
 struct FolderScan {
   std::vector<CatalogueEntry> Items;   // sorted by name without regard to case
-  std::vector<std::string> Unnamable;  // names that a list file cannot hold (UTF-8)
-  std::vector<std::string> Unusable;   // ".pi" files that are not pictures the viewer shows
+  std::vector<LeftOutEntry> LeftOut;   // sorted by name
   std::size_t LeftOver = 0;            // pictures past the 80th
   bool HasMenu = false, HasDoc = false;
 };
 
-FolderScan ScanFolder(const std::string& folder);
+// Scans the folder; false with the reason when it cannot be listed. An entry
+// that cannot be read, looked at or named is left out, and the scan goes on.
+bool ScanFolder(const std::string& folder, FolderScan& scan, std::string& reason);
 // The list file's bytes: a comment, the marker, one line per item, CR LF.
 std::string ListFileBytes(const FolderScan& scan);
 // Cuts Shift-JIS text to at most `limit` bytes without splitting a

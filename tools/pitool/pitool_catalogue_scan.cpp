@@ -2,19 +2,20 @@
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
+#include <system_error>
 #include <vector>
 
 #include "machine/sjis.h"
 #include "pi/pi_format.h"
 #include "pitool_catalogue.h"
+#include "pitool_files.h"
+#include "pitool_session.h"
 
 namespace {
 
 constexpr std::size_t MaxItems = 80;     // the catalogue's entries
 constexpr std::size_t MaxNameBytes = 12;
 constexpr std::size_t MaxTitleBytes = 50;
-constexpr std::size_t HeaderBytes = 4096;  // enough for any comment we take a title from
 
 std::string Lower(std::string text) {
   for (char& c : text)
@@ -24,18 +25,10 @@ std::string Lower(std::string text) {
 
 bool HasPiExtension(const std::filesystem::path& path) { return Lower(path.extension().string()) == ".pi"; }
 
-std::vector<std::uint8_t> FirstBytes(const std::filesystem::path& path) {
-  std::vector<std::uint8_t> bytes(HeaderBytes);
-  std::ifstream in(path, std::ios::binary);
-  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  bytes.resize(static_cast<std::size_t>(in.gcount()));
-  return bytes;
-}
-
 // The comment of a Pi file as written: up to its 1Ah, empty when none.
-std::string CommentOf(const std::vector<std::uint8_t>& bytes, const PiHeader& header) {
+std::string CommentOf(const std::string& bytes, const PiHeader& header) {
   if (header.CommentStart + header.CommentLength > bytes.size()) return {};
-  return std::string(reinterpret_cast<const char*>(bytes.data()) + header.CommentStart, header.CommentLength);
+  return bytes.substr(header.CommentStart, header.CommentLength);
 }
 
 // True when a list line can carry the item name (Shift-JIS) and the viewer
@@ -56,26 +49,46 @@ bool ListCanName(std::string_view name) {
   return true;
 }
 
-// Adds one ".pi" file of the folder to the scan.
+// Why a ".pi" entry cannot be looked at as a file; "" when it is a regular
+// file (after following links).
+std::string EntryProblem(const std::string& path) {
+  std::string problem = InputProblem(path);
+  if (problem.empty()) return problem;
+  return problem.starts_with("is ") ? "it " + problem : "it cannot be looked at: " + problem;
+}
+
+// Why a list line cannot name the item whose host name (UTF-8) is stem and
+// whose Shift-JIS form is sjis; "" when it can.
+std::string NameProblem(const std::string& stem, const std::string& sjis) {
+  if (SjisToUtf8(sjis) != stem) return "its name has characters with no Shift-JIS form";
+  if (!ListCanName(sjis)) {
+    return "a list line cannot hold its name (longer than 12 bytes, starting with ; # or ., or with a tab, CR,"
+           " 1Ah or \\)";
+  }
+  return {};
+}
+
+// Adds one ".pi" entry of the folder to the scan.
 void Consider(const std::filesystem::path& path, FolderScan& scan) {
   std::string hostName = path.filename().string();
   std::string stem = path.stem().string();
-  if (Lower(hostName) == "menu.pi") { scan.HasMenu = true; return; }
-  if (Lower(hostName) == "doc.pi") { scan.HasDoc = true; return; }
-  std::vector<std::uint8_t> bytes = FirstBytes(path);
+  auto leaveOut = [&](std::string reason) { scan.LeftOut.push_back({hostName, std::move(reason)}); };
+  std::string problem = EntryProblem(path.string());
+  bool isFile = problem.empty();
+  if (Lower(hostName) == "menu.pi") { scan.HasMenu = isFile; return; }
+  if (Lower(hostName) == "doc.pi") { scan.HasDoc = isFile; return; }
+  if (!isFile) return leaveOut(problem);
+  std::string bytes;
+  if (int error = ReadStart(path.string(), PitoolFirstRead, bytes))
+    return leaveOut("it cannot be read: " + ErrnoText(error));
   PiHeader header;
-  std::int16_t result = PiReadHeader(bytes.data(), bytes.size(), header);
-  if (result != PiOk && result != PiHeaderTooLong) {
-    scan.Unusable.push_back(hostName);
-    return;
-  }
-  std::string comment = result == PiOk ? CommentOf(bytes, header) : std::string();
+  std::int16_t result = PiReadHeader(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), header);
+  if (result != PiOk)
+    return leaveOut("it is not a picture PXAVU can show: " + ResultText(result, path.string()));
+  std::string comment = CommentOf(bytes, header);
   if (comment == "PXA INDEX") return;  // a cached menu page
   std::string name = Utf8ToSjis(stem);
-  if (SjisToUtf8(name) != stem || !ListCanName(name)) {
-    scan.Unnamable.push_back(hostName);
-    return;
-  }
+  if (std::string problem = NameProblem(stem, name); !problem.empty()) return leaveOut(problem);
   std::string title = CutTitle(comment, MaxTitleBytes);
   if (title.find_first_not_of(' ') == std::string::npos) title = CutTitle(Utf8ToSjis(hostName), MaxTitleBytes);
   scan.Items.push_back({hostName, name, title});
@@ -99,22 +112,28 @@ std::string CutTitle(std::string_view sjis, std::size_t limit) {
   return title;
 }
 
-FolderScan ScanFolder(const std::string& folder) {
-  FolderScan scan;
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-    if (entry.is_regular_file() && HasPiExtension(entry.path())) Consider(entry.path(), scan);
+bool ScanFolder(const std::string& folder, FolderScan& scan, std::string& reason) {
+  scan = FolderScan{};
+  std::error_code error;
+  std::filesystem::directory_iterator entries(folder, error), end;
+  for (; !error && entries != end; entries.increment(error)) {
+    if (HasPiExtension(entries->path())) Consider(entries->path(), scan);
+  }
+  if (error) {
+    reason = "cannot be listed: " + ErrnoText(error.value());
+    return false;
   }
   std::sort(scan.Items.begin(), scan.Items.end(), [](const CatalogueEntry& a, const CatalogueEntry& b) {
     std::string la = Lower(a.HostName), lb = Lower(b.HostName);
     return la != lb ? la < lb : a.HostName < b.HostName;
   });
-  std::sort(scan.Unnamable.begin(), scan.Unnamable.end());
-  std::sort(scan.Unusable.begin(), scan.Unusable.end());
+  std::sort(scan.LeftOut.begin(), scan.LeftOut.end(),
+            [](const LeftOutEntry& a, const LeftOutEntry& b) { return a.HostName < b.HostName; });
   if (scan.Items.size() > MaxItems) {
     scan.LeftOver = scan.Items.size() - MaxItems;
     scan.Items.resize(MaxItems);
   }
-  return scan;
+  return true;
 }
 
 std::string ListFileBytes(const FolderScan& scan) {

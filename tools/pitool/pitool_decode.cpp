@@ -1,9 +1,8 @@
 // pitool decode: a Pi picture through the decoder into an indexed PNG, four
 // lines at a time as the decoder completes them.
-#include <cstdio>
-
 #include "pi/pi_decoder.h"
 #include "pitool_batch.h"
+#include "pitool_files.h"
 #include "pitool_png.h"
 #include "pitool_session.h"
 
@@ -14,17 +13,12 @@ struct PngTarget {
   PngWriter Writer;
   bool Started = false;  // the decoder has delivered lines
   bool Failed = false;
-  std::string Problem;  // what went wrong with the PNG
 };
 
-// Creates the PNG and writes its header. Only a picture the decoder took
-// gets this far, so a refused file leaves an existing OUT as it was.
+// Begins the PNG and writes its header. Only a picture the decoder took
+// gets this far.
 bool StartPng(PngTarget& target, const CodecWorkArea& area) {
-  if (!PngOpen(target.Writer, target.Path)) {
-    target.Problem = "cannot create: " + target.Writer.Reason;
-    return false;
-  }
-  return PngStart(target.Writer, area.Width, area.Height, area.Palette);
+  return PngOpen(target.Writer, target.Path) && PngStart(target.Writer, area.Width, area.Height, area.Palette);
 }
 
 // The decoder's output: the PNG header at the first group, then its lines.
@@ -43,10 +37,12 @@ bool TakePngGroup(CodecWorkArea& area, void* context) {
   return area.LinesLeft == 0 || target.Failed;
 }
 
-// Converts one file; the exit code. A failure leaves no output file.
+// Converts one file; the exit code. A failure leaves no output file, and an
+// existing one as it was.
 int ConvertPiToPng(const std::string& in, const std::string& out) {
   std::string dosPath, reason;
   if (SameFile(in, out)) return Refuse(out, IsTheInput);
+  if (reason = InputProblem(in); !reason.empty()) return Refuse(in, reason);
   if (!CodecPath(in, dosPath, reason)) return Refuse(in, reason);
   std::uint16_t segment = StartPitoolMachine();
   PngTarget target;
@@ -54,13 +50,10 @@ int ConvertPiToPng(const std::string& in, const std::string& out) {
   std::int16_t result =
       PiDecode(dosPath, segment, PitoolWorkParagraphs, 0, 0, 100, 0, PiOutput{TakePngGroup, &target});
   bool written = result == 0 && target.Started && !target.Failed && PngFinish(target.Writer);
-  bool created = target.Writer.File != nullptr;
-  bool closed = PngClose(target.Writer);
-  if (written && closed) return ExitOk;
-  if (created) std::remove(out.c_str());
-  if (result != 0) return Refuse(in, ResultText(result));
-  if (!target.Problem.empty()) return Refuse(out, target.Problem);
-  return Refuse(out, "cannot write the PNG: " + target.Writer.Reason);
+  PngClose(target.Writer);
+  if (written) return ExitOk;
+  if (result != 0) return Refuse(in, ResultText(result, in));
+  return Refuse(out, target.Writer.Reason.empty() ? "cannot write the PNG" : target.Writer.Reason);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "pi/pi_format.h"
 #include "pitool_batch.h"
 #include "pitool_png.h"
+#include "pitool_save.h"
 #include "pitool_session.h"
 
 namespace {
@@ -79,21 +80,25 @@ std::string ParseArguments(const std::vector<std::string>& args, EncodeSettings&
   return {};
 }
 
-// Converts one file; the exit code. A failure leaves no output file.
+// Converts one file; the exit code. A failure leaves no output file, and an
+// existing one as it was.
 int ConvertPngToPi(const EncodeSettings& settings) {
   PngPicture picture;
-  std::string reason, dosPath;
+  std::string reason;
   if (SameFile(settings.In, settings.Out)) return Refuse(settings.Out, IsTheInput);
   if (!ReadPngPicture(settings.In, picture, reason)) return Refuse(settings.In, reason);
-  if (!CodecPath(settings.Out, dosPath, reason)) return Refuse(settings.Out, reason);
-  std::uint16_t segment = StartPitoolMachine();
-  PiLineSource source{ReadPngLine, &picture};
-  std::int16_t result =
-      PiEncode(dosPath, segment, PitoolWorkParagraphs, settings.X, settings.Y,
-               static_cast<std::uint16_t>(picture.Width), static_cast<std::uint16_t>(picture.Height),
-               settings.Options, picture.Palette, settings.Comment, source);
-  if (result == PiBadSize) return Refuse(settings.In, ResultText(result));
-  if (result != 0) return Refuse(settings.Out, "cannot write: " + ResultText(result));
+  PiPictureToSave save;
+  save.Width = static_cast<std::uint16_t>(picture.Width);
+  save.Height = static_cast<std::uint16_t>(picture.Height);
+  save.Options = settings.Options;
+  save.Palette = picture.Palette;
+  save.Comment = settings.Comment;
+  save.X = settings.X;
+  save.Y = settings.Y;
+  save.Source = PiLineSource{ReadPngLine, &picture};
+  std::int16_t result = SavePi(settings.Out, save, reason);
+  if (result == PiBadSize) return Refuse(settings.In, reason);
+  if (result != 0) return Refuse(settings.Out, reason);
   return ExitOk;
 }
 

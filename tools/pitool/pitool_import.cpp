@@ -11,7 +11,7 @@
 #include "pi/pi_encoder.h"
 #include "pitool_batch.h"
 #include "pitool_import.h"
-#include "pitool_output.h"
+#include "pitool_save.h"
 #include "pitool_session.h"
 
 namespace {
@@ -26,27 +26,18 @@ void ReadIndexedLine(std::uint16_t line, std::uint8_t* colours, void* context) {
   std::copy(row, row + picture.Width, colours);
 }
 
-// Encodes into a temporary file beside out and renames it into place.
+// Encodes into out through a temporary file renamed into place.
 int WritePicture(const std::string& in, const std::string& out, IndexedPicture& picture,
                  const ImportSettings& settings) {
   std::lock_guard lock(EncoderLock);
-  std::string comment = ImportTitle(in, settings), reason, dosPath;
-  TemporaryOutput temporary;
-  if (!CreateTemporaryBeside(out, temporary, reason)) return Refuse(out, reason);
-  if (!CodecPath(temporary.Path, dosPath, reason)) {
-    DiscardTemporary(temporary);
-    return Refuse(out, reason);
-  }
-  std::uint16_t segment = StartPitoolMachine();
-  PiLineSource source{ReadIndexedLine, &picture};
-  std::int16_t result = PiEncode(dosPath, segment, PitoolWorkParagraphs, 0, 0,
-                                 static_cast<std::uint16_t>(picture.Width), static_cast<std::uint16_t>(picture.Height),
-                                 0, picture.Palette, comment, source);
-  if (result != 0) {
-    DiscardTemporary(temporary);
-    return Refuse(out, "cannot write: " + ResultText(result));
-  }
-  if (!CommitTemporary(temporary, reason)) return Refuse(out, reason);
+  std::string comment = ImportTitle(in, settings), reason;
+  PiPictureToSave save;
+  save.Width = static_cast<std::uint16_t>(picture.Width);
+  save.Height = static_cast<std::uint16_t>(picture.Height);
+  save.Palette = picture.Palette;
+  save.Comment = comment;
+  save.Source = PiLineSource{ReadIndexedLine, &picture};
+  if (SavePi(out, save, reason) != 0) return Refuse(out, reason);
   return ExitOk;
 }
 

@@ -1,18 +1,19 @@
-// pitool info: the header of a Pi file, read as the viewer reads it (the
-// scan for the Filler's 00h starts right after the signature).
+// pitool info: the header of a Pi file, read as the viewer reads it (from
+// the decoder's first read; the scan for the Filler's 00h starts right after
+// the signature).
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <iostream>
 #include <string>
 
-#include "machine/dos.h"
 #include "machine/sjis.h"
-#include "pi/pi_decoder.h"
 #include "pi/pi_format.h"
+#include "pitool_files.h"
 #include "pitool_session.h"
 
 namespace {
-
-constexpr std::uint16_t ReadSize = PitoolWorkParagraphs * 16 - ReadBufferOffset;  // the decoder's first read
 
 std::string Hex(std::uint8_t byte) {
   char text[4];
@@ -44,7 +45,7 @@ std::string ExtensionText(const PiHeader& header) {
   return text + ", no position record";
 }
 
-void PrintHeader(const std::uint8_t* bytes, const PiHeader& header, std::uint32_t fileSize) {
+void PrintHeader(const std::uint8_t* bytes, const PiHeader& header, std::uint64_t fileSize) {
   std::string comment(reinterpret_cast<const char*>(bytes) + header.CommentStart, header.CommentLength);
   bool doubled = header.Aspect[0] == 0x02 && header.Aspect[1] == 0x01;
   std::cout << "signature: Pi\n"
@@ -68,37 +69,16 @@ void PrintHeader(const std::uint8_t* bytes, const PiHeader& header, std::uint32_
   }
 }
 
-// Reads the first ReadSize bytes and counts the rest of the file.
-std::uint16_t ReadStart(std::uint16_t handle, std::vector<std::uint8_t>& bytes, std::uint32_t& fileSize) {
-  bytes.resize(ReadSize);
-  std::uint16_t done = 0;
-  std::uint16_t error = DosRead(handle, bytes.data(), ReadSize, done);
-  bytes.resize(done);
-  fileSize = done;
-  std::vector<std::uint8_t> rest(ReadSize);
-  while (error == DosOk && done == ReadSize) {
-    error = DosRead(handle, rest.data(), ReadSize, done);
-    fileSize += done;
-  }
-  return error;
-}
-
 int ShowInfo(const std::string& in) {
-  std::string dosPath, reason;
-  if (!CodecPath(in, dosPath, reason)) return Refuse(in, reason);
-  StartPitoolMachine();
-  std::uint16_t handle = 0;
-  std::uint16_t error = DosOpen(dosPath, 0, handle);
-  if (error != DosOk) return Refuse(in, ResultText(static_cast<std::int16_t>(error)));
-  std::vector<std::uint8_t> bytes;
-  std::uint32_t fileSize = 0;
-  error = ReadStart(handle, bytes, fileSize);
-  DosClose(handle);
-  if (error != DosOk) return Refuse(in, ResultText(static_cast<std::int16_t>(error)));
+  std::string reason, bytes;
+  if (reason = InputProblem(in); !reason.empty()) return Refuse(in, reason);
+  struct stat info;
+  if (int error = ReadStart(in, PitoolFirstRead, bytes); error != 0 || stat(in.c_str(), &info) != 0)
+    return Refuse(in, "cannot be read: " + ErrnoText(error != 0 ? error : errno));
   PiHeader header;
-  std::int16_t result = PiReadHeader(bytes.data(), bytes.size(), header);
-  if (result != PiOk) return Refuse(in, ResultText(result));
-  PrintHeader(bytes.data(), header, fileSize);
+  std::int16_t result = PiReadHeader(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), header);
+  if (result != PiOk) return Refuse(in, ResultText(result, in));
+  PrintHeader(reinterpret_cast<const std::uint8_t*>(bytes.data()), header, static_cast<std::uint64_t>(info.st_size));
   return ExitOk;
 }
 

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "host/posix/safe_file.h"
 #include "pitool_session.h"
 
 const PitoolCommand PitoolCommands[] = {
@@ -37,12 +38,15 @@ void PrintHelp() {
     std::cout << "  pitool " << command.Synopsis << "\n      " << command.Summary << "\n";
   }
   std::cout << "  pitool --help | --version\n\n"
-               "Exit codes: 0 done, 1 bad input (nothing is left behind), 2 wrong usage.\n";
+               "Exit codes: 0 done, 1 bad input (nothing is left behind), 2 wrong usage,\n"
+               "130 or 143 stopped by Ctrl+C or a kill (the file being written is not made).\n";
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Ctrl+C or a kill while a file is written removes its temporary file.
+  RemoveTemporariesOnSignal();
   std::vector<std::string> args(argv + 1, argv + argc);
   if (args.empty()) return UsageError("no command given");
   std::string_view first = args[0];

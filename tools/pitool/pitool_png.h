@@ -1,6 +1,6 @@
 // PNG files for pitool through libpng: a picture of up to 16 colours read
-// into colour indices and a palette, and indexed 4-bit PNGs written row by
-// row.
+// into colour indices and a palette, and PNGs written row by row into a
+// temporary file that replaces the target only once complete.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +10,8 @@
 
 #include <png.h>
 
+#include "host/posix/safe_file.h"
+
 // A PNG as sixteen-colour indices.
 struct PngPicture {
   std::uint32_t Width = 0, Height = 0;
@@ -17,27 +19,33 @@ struct PngPicture {
   std::uint8_t Palette[48] = {};
 };
 
-// Reads path; an indexed PNG keeps its indices and palette entries, any
-// other gets indices in order of first appearance. False with a reason.
+// Reads path (a regular file only); an indexed PNG keeps its indices and
+// palette entries, any other gets indices in order of first appearance.
+// False with a reason.
 bool ReadPngPicture(const std::string& path, PngPicture& picture, std::string& reason);
 
-// An indexed 4-bit PNG being written.
+// A PNG being written: indexed 4-bit with a 16-entry palette, or 8-bit RGB.
 struct PngWriter {
-  std::FILE* File = nullptr;
+  SafeFile File;
   png_structp Png = nullptr;
   png_infop Info = nullptr;
   std::uint32_t Width = 0;
-  std::vector<std::uint8_t> Row;  // the packed row
-  std::string Reason;             // libpng's message after a failure
+  std::vector<std::uint8_t> Row;      // the packed row
+  std::vector<std::uint8_t> Pending;  // bytes not yet written to the file
+  std::string Reason;                 // what went wrong, in the user's words
 };
 
-// Opens path for writing; false with a reason.
+// Begins the output file; false with a reason.
 bool PngOpen(PngWriter& writer, const std::string& path);
-// Writes the header and the 16-entry palette.
-bool PngStart(PngWriter& writer, std::uint32_t width, std::uint32_t height, const std::uint8_t palette[48]);
-// Writes one row of Width colour indices.
+// Writes the header: with a palette (48 bytes) an indexed 4-bit PNG, with
+// nullptr an 8-bit RGB one.
+bool PngStart(PngWriter& writer, std::uint32_t width, std::uint32_t height, const std::uint8_t* palette);
+// Writes one row of Width colour indices (indexed PNGs).
 bool PngWriteRow(PngWriter& writer, const std::uint8_t* indices, unsigned indexShift);
+// Writes one row of Width red, green, blue triples (RGB PNGs).
+bool PngWriteRgbRow(PngWriter& writer, const std::uint8_t* rgb);
+// Ends the PNG and renames the file over its target.
 bool PngFinish(PngWriter& writer);
-// Frees everything and closes the file (also after a failure); false when
-// closing the file failed.
-bool PngClose(PngWriter& writer);
+// Frees everything; a file not finished is removed and its target left as
+// it was.
+void PngClose(PngWriter& writer);

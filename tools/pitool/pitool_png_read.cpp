@@ -1,10 +1,13 @@
 // PNG pictures of up to 16 colours read into colour indices. Every libpng
 // call sits in a function that sets its own jump buffer.
+#include <unistd.h>
+
 #include <cerrno>
 #include <csetjmp>
 #include <cstring>
 
 #include "pi/pi_format.h"
+#include "pitool_files.h"
 #include "pitool_png.h"
 
 namespace {
@@ -22,8 +25,16 @@ struct PngReader {
   std::vector<png_bytep> Rows;
 };
 
+// libpng's failure in the user's words: a file cut short says so.
 void TakeError(png_structp png, png_const_charp message) {
-  static_cast<PngReader*>(png_get_error_ptr(png))->Reason = std::string("cannot read the PNG: ") + message;
+  auto& reader = *static_cast<PngReader*>(png_get_error_ptr(png));
+  if (std::feof(reader.File)) {
+    reader.Reason = "the file ends before the PNG does";
+  } else if (std::ferror(reader.File)) {
+    reader.Reason = "cannot be read: " + ErrnoText(EIO);
+  } else {
+    reader.Reason = std::string("cannot read the PNG: ") + message;
+  }
   std::longjmp(png_jmpbuf(png), 1);
 }
 
@@ -88,12 +99,29 @@ bool ReadPalette(PngReader& r, std::uint8_t palette[48]) {
   return true;
 }
 
+// The number of palette entries the PNG has.
+int PaletteEntries(PngReader& r) {
+  if (setjmp(png_jmpbuf(r.Png))) return 0;
+  png_colorp colours = nullptr;
+  int count = 0;
+  if (png_get_PLTE(r.Png, r.Info, &colours, &count) == 0) count = 0;
+  return count;
+}
+
+// Every index must name one of the PNG's palette entries and one that a Pi
+// picture can keep.
 bool TakeIndices(PngReader& r, PngPicture& picture) {
-  for (std::uint8_t index : r.Pixels) {
-    if (index >= 16) {
-      r.Reason = "it uses palette entry " + std::to_string(index) + "; only entries 0..15 can be kept";
-      return false;
-    }
+  int entries = PaletteEntries(r);
+  std::uint8_t highest = 0;
+  for (std::uint8_t index : r.Pixels) highest = index > highest ? index : highest;
+  std::string used = "it uses palette entry " + std::to_string(highest);
+  if (highest >= entries) {
+    r.Reason = used + " but its palette has " + std::to_string(entries) + " entries";
+    return false;
+  }
+  if (highest >= 16) {
+    r.Reason = used + "; only entries 0..15 can be kept";
+    return false;
   }
   picture.Indices = std::move(r.Pixels);
   return ReadPalette(r, picture.Palette);
@@ -126,11 +154,15 @@ bool NumberColours(PngReader& r, PngPicture& picture) {
   return true;
 }
 
-// Opens the file and checks the PNG signature.
+// Opens the file (a regular file only) and checks the PNG signature.
 bool OpenPng(PngReader& r, const std::string& path) {
-  r.File = std::fopen(path.c_str(), "rb");
+  r.Reason = InputProblem(path);
+  if (!r.Reason.empty()) return false;
+  int fd = OpenRegularFile(path);
+  r.File = fd < 0 ? nullptr : fdopen(fd, "rb");
   if (r.File == nullptr) {
-    r.Reason = std::string("cannot open: ") + std::strerror(errno);
+    r.Reason = "cannot open: " + ErrnoText(errno);
+    if (fd >= 0) close(fd);
     return false;
   }
   png_byte signature[8] = {};

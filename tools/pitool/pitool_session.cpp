@@ -1,55 +1,70 @@
 #include "pitool_session.h"
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <cstdio>
 #include <iostream>
 #include <mutex>
 #include <system_error>
 
-#include "host/tool/tool_host.h"
 #include "machine/dos.h"
 #include "machine/machine.h"
 #include "machine/sjis.h"
 #include "pi/pi_format.h"
+#include "pitool_host.h"
 
 namespace {
 
-// The tool host with the emulated console muted: pitool reports every
-// failure itself, so the encoder's one-character mark would only be noise.
-class PitoolHost : public ToolHost {
- public:
-  bool WriteStdout(std::string_view) override { return true; }
-};
-
+constexpr char CodecDrive = 'P';
 constexpr std::size_t MaxCodecPath = 255;  // the decoder keeps names of up to 255 bytes
 
 std::mutex MessageLock;
 bool ProgressShown = false;  // a progress line without its new line is on the terminal
 
+// Why a Pi file's header could not be read: the file ends before it does,
+// or it does not fit in the decoder's first read.
+std::string HeaderProblem(const std::string& piFile) {
+  struct stat info;
+  if (!piFile.empty() && stat(piFile.c_str(), &info) == 0 &&
+      static_cast<std::size_t>(info.st_size) >= PitoolFirstRead) {
+    return "its header is longer than the " + std::to_string(PitoolFirstRead) + " bytes the decoder reads first";
+  }
+  return "the file ends inside its header";
+}
+
 }  // namespace
 
 std::uint16_t StartPitoolMachine() {
-  static PitoolHost host;
   alignas(16) static std::uint8_t workBuffer[PitoolWorkParagraphs * 16];
-  MachineReset(&host);
+  MachineReset(&ThePitoolHost());
   MapMemory(WorkBufferSegment, workBuffer, sizeof workBuffer);
   return WorkBufferSegment;
 }
 
 bool CodecPath(const std::string& hostPath, std::string& dosPath, std::string& reason) {
-  if (hostPath.find('\\') != std::string::npos) {
-    reason = "the path contains \"\\\", which DOS paths take as a separator";
+  std::filesystem::path path(hostPath);
+  std::string name = path.filename().string();
+  if (name.empty() || name == "." || name == "..") {
+    reason = "is a folder";
     return false;
   }
-  if (SjisToUtf8(Utf8ToSjis(hostPath)) != hostPath) {
-    reason = "the path has characters outside code page 932";
+  if (name.find('\\') != std::string::npos) {
+    reason = "the name contains \"\\\", which DOS paths take as a separator";
     return false;
   }
-  dosPath = DosPathOf(hostPath);
+  std::string sjis = Utf8ToSjis(name);
+  if (SjisToUtf8(sjis) != name) {
+    reason = "the name has characters with no Shift-JIS form";
+    return false;
+  }
+  dosPath = std::string(1, CodecDrive) + ":\\" + sjis;
   if (dosPath.size() > MaxCodecPath) {
-    reason = "the full path is longer than 255 bytes";
+    reason = "the name is longer than " + std::to_string(MaxCodecPath - 3) + " bytes in Shift-JIS";
     return false;
   }
+  std::string folder = path.parent_path().string();
+  ThePitoolHost().MapDrive(CodecDrive, folder.empty() ? "." : folder);
   return true;
 }
 
@@ -58,20 +73,20 @@ bool SameFile(const std::string& in, const std::string& out) {
   return std::filesystem::equivalent(in, out, error) && !error;
 }
 
-std::string ResultText(std::int16_t result) {
+std::string ResultText(std::int16_t result, const std::string& piFile) {
   switch (result) {
     case PiNotPi: return "not a Pi file";
     case PiNotSixteenColour: return "not a sixteen-colour picture (Planes is not 4)";
     case PiBadSize: return "its size is outside what the codec handles (width 8..1280, height 1..65535)";
-    case PiHeaderTooLong: return "its header is too long to read";
+    case PiHeaderTooLong: return HeaderProblem(piFile);
     case DosFileNotFound: return "file not found";
-    case DosPathNotFound: return "path not found";
-    case DosAccessDenied: return "access denied";
+    case DosPathNotFound: return "its folder does not exist";
+    case DosAccessDenied: return "permission denied";
     case DosTooManyOpenFiles: return "too many open files";
     case DosNotEnoughMemory: return "not enough memory";
     case DosWriteFault: return "write fault";
     case DosReadFault: return "read fault";
-    case DosDiskFull: return "disk full";
+    case DosDiskFull: return "no space left on the disk";
     default: return "DOS error " + std::to_string(result);
   }
 }

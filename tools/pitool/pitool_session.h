@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "pi/pi_decoder.h"
+
 enum PitoolExit : int {
   ExitOk = 0,
   ExitBadInput = 1,
@@ -15,13 +17,18 @@ enum PitoolExit : int {
 };
 
 inline constexpr std::uint16_t PitoolWorkParagraphs = 4096;  // 64 KB: no off-screen store needed
+// The bytes the decoder reads first, which must hold the whole header.
+inline constexpr std::size_t PitoolFirstRead = PitoolWorkParagraphs * 16 - ReadBufferOffset;
 
 // Resets the machine onto pitool's host and maps its work buffer; returns the
 // buffer's segment.
 std::uint16_t StartPitoolMachine();
 
-// The DOS path (Shift-JIS) under which the codec reaches the host file;
-// false with a reason when the path cannot be expressed.
+// The DOS path (Shift-JIS) under which the codec reaches the host file:
+// the drive P: is mapped to the file's folder, so that only the file's own
+// name needs a Shift-JIS form, whatever the folders above it are called.
+// False with a reason when the name cannot be expressed. Valid until the
+// next call.
 bool CodecPath(const std::string& hostPath, std::string& dosPath, std::string& reason);
 
 // True when both names reach one existing file (the same name spelt
@@ -29,8 +36,9 @@ bool CodecPath(const std::string& hostPath, std::string& dosPath, std::string& r
 bool SameFile(const std::string& in, const std::string& out);
 inline constexpr std::string_view IsTheInput = "is the input file itself; the output needs a name of its own";
 
-// What a codec result means, for messages.
-std::string ResultText(std::int16_t result);
+// What a codec result means, for messages; piFile names the Pi file read,
+// which tells a header cut short from one too long to read.
+std::string ResultText(std::int16_t result, const std::string& piFile = {});
 
 // "pitool: FILE: reason" on standard error; returns ExitBadInput.
 int Refuse(std::string_view file, std::string_view reason);

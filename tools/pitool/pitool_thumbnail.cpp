@@ -5,8 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "host/shared/png_write.h"
 #include "pi/pi_decoder.h"
+#include "pitool_files.h"
+#include "pitool_png.h"
 #include "pitool_session.h"
 
 namespace {
@@ -51,6 +52,18 @@ std::vector<std::uint8_t> Scale(const DecodedPicture& picture, int width, int he
   return rgb;
 }
 
+// Writes the RGB pixels as a PNG; "" or the reason.
+std::string WriteThumbnail(const std::string& out, const std::vector<std::uint8_t>& rgb, int width, int height) {
+  PngWriter writer;
+  bool written = PngOpen(writer, out) && PngStart(writer, width, height, nullptr);
+  for (int y = 0; written && y < height; ++y)
+    written = PngWriteRgbRow(writer, rgb.data() + static_cast<std::size_t>(y) * width * 3);
+  written = written && PngFinish(writer);
+  PngClose(writer);
+  if (written) return {};
+  return writer.Reason.empty() ? "cannot write the PNG" : writer.Reason;
+}
+
 }  // namespace
 
 int RunThumbnail(const std::vector<std::string>& args) {
@@ -64,16 +77,15 @@ int RunThumbnail(const std::vector<std::string>& args) {
   if (size < 1 || size > 4096) return UsageError("SIZE must be a number from 1 to 4096");
   std::string dosPath, reason;
   if (SameFile(args[0], args[1])) return Refuse(args[1], IsTheInput);
+  if (reason = InputProblem(args[0]); !reason.empty()) return Refuse(args[0], reason);
   if (!CodecPath(args[0], dosPath, reason)) return Refuse(args[0], reason);
   DecodedPicture picture;
   std::int16_t result = PiDecode(dosPath, StartPitoolMachine(), PitoolWorkParagraphs, 0, 0, 100, 0,
                                  PiOutput{KeepGroup, &picture});
-  if (result != 0) return Refuse(args[0], ResultText(result));
+  if (result != 0) return Refuse(args[0], ResultText(result, args[0]));
   double factor = std::min({1.0, double(size) / picture.Width, double(size) / picture.Height});
   int width = std::max(1, static_cast<int>(picture.Width * factor + 0.5));
   int height = std::max(1, static_cast<int>(picture.Height * factor + 0.5));
-  // WriteRgbPng removes what it began; a file it could not open is not ours.
-  if (!WriteRgbPng(args[1], Scale(picture, width, height).data(), width, height))
-    return Refuse(args[1], "cannot write the PNG");
-  return ExitOk;
+  reason = WriteThumbnail(args[1], Scale(picture, width, height), width, height);
+  return reason.empty() ? ExitOk : Refuse(args[1], reason);
 }

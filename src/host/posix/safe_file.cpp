@@ -53,6 +53,23 @@ int CheckTarget(const std::string& target) {
   return S_ISDIR(info.st_mode) ? EISDIR : EEXIST;
 }
 
+// Holds SIGINT and SIGTERM back while a temporary file is made and noted,
+// so that a signal never finds a temporary file it does not know of.
+class SignalsHeld {
+ public:
+  SignalsHeld() {
+    sigset_t held;
+    sigemptyset(&held);
+    sigaddset(&held, SIGINT);
+    sigaddset(&held, SIGTERM);
+    sigprocmask(SIG_BLOCK, &held, &previous_);
+  }
+  ~SignalsHeld() { sigprocmask(SIG_SETMASK, &previous_, nullptr); }
+
+ private:
+  sigset_t previous_;
+};
+
 void SignalHandler(int signal) {
   RemovePendingTemporaries();
   _exit(128 + signal);
@@ -65,6 +82,7 @@ int SafeFileBegin(const std::string& target, SafeFile& file) {
   if (target.empty() || target.back() == '/') return EISDIR;
   if (int error = CheckTarget(target)) return error;
   std::string pattern = FolderOf(target) + "." + NameOf(target) + ".XXXXXX";
+  SignalsHeld held;
   int fd = mkostemp(pattern.data(), O_CLOEXEC);
   if (fd < 0) return errno;
   // mkstemp makes the file for its owner only; a saved file gets the usual

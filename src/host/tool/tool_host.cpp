@@ -1,8 +1,5 @@
 #include "host/tool/tool_host.h"
 
-#include <climits>
-#include <cstdlib>
-#include <memory>
 #include <vector>
 
 #include "machine/machine.h"
@@ -19,13 +16,7 @@ std::uint16_t StartToolMachine(unsigned paragraphs) {
 }
 
 std::string DosPathOf(std::string_view hostPath) {
-  std::string path(hostPath);
-  if (path.empty() || path[0] != '/') {
-    char* resolved = realpath(".", nullptr);
-    if (resolved != nullptr) {
-      path = std::string(resolved) + "/" + path;
-      std::free(resolved);
-    }
-  }
-  return Utf8ToSjis(path);
+  // A relative path stays relative: the host resolves it against the current
+  // folder, whatever that folder's own name is.
+  return Utf8ToSjis(hostPath);
 }

@@ -1,0 +1,45 @@
+// File names reach a handler as words, never as shell code: items whose
+// names hold ";", "$(...)" or backquotes, opened through the shipped command
+// interpreter, hand the handler their file names as they are and run
+// nothing else.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "support/program_run.h"
+
+namespace {
+
+TEST(HandlerWordsTest, ShellCharactersInANameRunNothing) {
+  struct Item {
+    std::string Name;
+    std::string Words;  // what the handler gets after its own name, one word a line
+  };
+  const Item items[] = {
+      {"a;touch Q;", "a;touch\nQ;.txt\n"},
+      {"$(touch Q)", "$(touch\nQ).txt\n"},
+      {"`touch Q`", "`touch\nQ`.txt\n"},
+  };
+  ProgramRun run;
+  std::string list = ".txt\t./record\r\n#\r\n", script = "wait 100\n", expected;
+  for (std::size_t i = 0; i < std::size(items); ++i) {
+    list += items[i].Name + "\titem\r\n";
+    WriteCollectionFile(run, items[i].Name + ".txt", "");
+    script += "move " + std::to_string(64 + 128 * i) + " 120\nwait 3\nclick left\nwait 60\n";
+    expected += items[i].Words + "--\n";
+  }
+  WriteCollectionFile(run, "words.lst", list);
+  WriteCollectionFile(run, "record", "#!/bin/sh\nprintf '%s\\n' \"$@\" -- >> log\n");
+  ASSERT_EQ(chmod((run.Folder + "/record").c_str(), 0755), 0);
+  run.Environment = {std::string("COMSPEC=") + PXAVU_SOURCE_DIR + "/tools/dos-shell"};
+  run.Script = script + "type pf5\nwait 20\n";
+
+  ASSERT_EQ(RunProgram(run, "words.lst"), 0);
+  EXPECT_EQ(ReadCollectionFile(run, "log"), expected) << "every handler ran, with the name's words as they are";
+  for (const auto& entry : std::filesystem::directory_iterator(run.Folder)) {
+    EXPECT_NE(entry.path().filename().string()[0], 'Q') << entry.path() << " was made by a name";
+  }
+}
+
+}  // namespace
