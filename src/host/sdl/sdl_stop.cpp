@@ -4,12 +4,18 @@
 // end. Started from a desktop, the user would otherwise see the window vanish.
 #include "host/sdl/sdl_window.h"
 #include "machine/console.h"
+#include "machine/machine.h"
 
 void SdlHost::IoErrorStopped(std::string_view fileLine) {
   // Before the text layer is set up (or after it is given back) the lines
   // went to standard output, and there is nothing in the window to keep.
   if (window_ == nullptr || !Console().TextLayerActive) return;
   if (!fileLine.empty()) ConsoleWriteBytes(fileLine);
+  // The pictures are dimmed, as under a document, so that the lines stand
+  // out; the program is over, nothing reads the palette again.
+  for (auto& entry : Machine().Palette) {
+    for (std::uint8_t& level : entry) level = static_cast<std::uint8_t>(level * 15 / 31);
+  }
   SetTitle("stopped: press a key to close");
   WaitForDismissal();
 }
