@@ -3,9 +3,10 @@
 #include "host/shared/unifont.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <string>
 #include <vector>
+
+#include "host/posix/safe_file.h"
 
 namespace {
 
@@ -25,16 +26,10 @@ struct FontTable {
   std::vector<std::uint8_t> Pool;   // 16 rows of 1 or 2 bytes per glyph
 };
 
-bool ReadFile(const char* path, std::string& text) {
-  std::FILE* file = std::fopen(path, "rb");
-  if (file == nullptr) return false;
-  char chunk[65536];
-  std::size_t got;
-  while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) text.append(chunk, got);
-  bool ok = !std::ferror(file);
-  std::fclose(file);
-  return ok;
-}
+// The font files hold under 4 MB; one of more than 32 MiB is no font.
+constexpr std::size_t FontFileLimit = 32u << 20;
+
+bool ReadFile(const char* path, std::string& text) { return ReadRegularFile(path, FontFileLimit, text) == 0; }
 
 int HexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
