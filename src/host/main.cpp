@@ -57,7 +57,8 @@ constexpr const char* HelpText =
     "  type pf1..pf5|0xNN | snap NAME.png\n"
     "\n"
     "Exit codes: 0 quit, 255 list file not found, 1 no display, 2 wrong option or\n"
-    "script, 124 the script ran out, else the DOS error of a failed file read.\n";
+    "script, 124 the script ran out, 130/143 Ctrl+C or a kill (headless), else the\n"
+    "DOS error of a failed file read.\n";
 
 constexpr const char* NoDisplayLine =
     "pxavu: no display (DISPLAY or WAYLAND_DISPLAY is not set); run with --headless --script FILE\n";
