@@ -11,6 +11,9 @@
 namespace {
 
 constexpr char Tab = '\t';
+// A "#" line anywhere changes the catalogue, so the list file is read to its
+// end; no list file of pictures comes near 16 MiB, and reading stops there.
+constexpr TextLimits ListLimits{16u << 20, 16u << 20};
 
 // The name is the text before the first TAB; the run of TABs after it
 // separates; the title is the rest of the line, later TABs included.
@@ -55,18 +58,18 @@ void WarnDropped(std::string_view path, int dropped) {
 void ParseListFile(std::string_view path) {
   ClearCatalogue();
   TextFile file;
-  std::uint16_t error = TextOpen(file, path);
-  if (error != DosOk) IoErrorStop(error, SiteListOpen);
+  std::uint16_t error = TextOpen(file, path, ListLimits);
+  if (error != DosOk) IoErrorStop(error, SiteListOpen, path);
   int entries = 0, dropped = 0;
   for (;;) {
     bool atEnd = false;
     ShortString<80> line;
-    if ((error = TextAtEnd(file, atEnd)) != DosOk) IoErrorStop(error, SiteListRead);
+    if ((error = TextAtEnd(file, atEnd)) != DosOk) IoErrorStop(error, SiteListRead, path);
     if (atEnd) break;
-    if ((error = TextReadLine(file, line)) != DosOk) IoErrorStop(error, SiteListRead);
+    if ((error = TextReadLine(file, line)) != DosOk) IoErrorStop(error, SiteListRead, path);
     TakeLine(line.View(), entries, dropped);
   }
-  if ((error = TextClose(file)) != DosOk) IoErrorStop(error, SiteListClose);
+  if ((error = TextClose(file)) != DosOk) IoErrorStop(error, SiteListClose, path);
   LastItem = static_cast<std::int16_t>(entries - 1);
   if (dropped > 0) WarnDropped(path, dropped);
 }

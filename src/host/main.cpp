@@ -3,12 +3,12 @@
 // list file.
 #include <cstdio>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <string_view>
 
 #include "base/data_area.h"
 #include "host/headless/headless_host.h"
+#include "host/posix/safe_file.h"
 #include "host/sdl/sdl_host.h"
 #include "host/shared/host_options.h"
 #include "machine/console.h"
@@ -58,8 +58,9 @@ constexpr const char* HelpText =
     "  type pf1..pf5|0xNN | snap NAME.png\n"
     "\n"
     "Exit codes: 0 quit, 255 list file not found, 1 no display, 2 wrong option or\n"
-    "script, 124 the script ran out, 101 a console write failed, else the DOS error\n"
-    "of a failed file operation (2 not found, 5 access denied, ...).\n";
+    "script, 124 the script ran out, 101 a console write failed, 130/143 Ctrl+C or\n"
+    "a kill (headless), else the DOS error of a failed file operation (2 not found,\n"
+    "5 access denied, ...).\n";
 
 constexpr const char* NoDisplayLine =
     "pxavu: no display (DISPLAY or WAYLAND_DISPLAY is not set); run with --headless --script FILE\n";
@@ -92,12 +93,19 @@ int RunProgram(Host& host, const HostOptions& options, std::string_view tail, vo
   }
 }
 
+// The script is the user's own file (or a pipe), read whole up to a size
+// no script comes near.
+constexpr std::size_t ScriptLimit = 64u << 20;
+
 bool ReadWholeFile(const std::string& path, std::string& text) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
-  std::ostringstream contents;
-  contents << in.rdbuf();
-  text = contents.str();
+  text.clear();
+  char chunk[65536];
+  while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
+    if (text.size() + static_cast<std::size_t>(in.gcount()) > ScriptLimit) return false;
+    text.append(chunk, static_cast<std::size_t>(in.gcount()));
+  }
   return !in.bad();
 }
 
@@ -146,6 +154,10 @@ int main(int argc, char** argv) {
     std::puts("pxavu " PXAVU_VERSION);
     return 0;
   }
+  // Ctrl+C or a kill while a menu page or a snapshot is being saved leaves
+  // the files as they were before the save (the window takes over the two
+  // signals as its quit event once it opens).
+  RemoveTemporariesOnSignal();
   std::string tail = CommandTail(options);
   if (options.Headless) return RunHeadless(options, tail);
 #if PXAVU_HAVE_SDL

@@ -100,7 +100,9 @@ std::uint16_t DosClose(std::uint16_t handle) {
 
 void DosCloseAll() {
   for (std::uint16_t h = FirstFileHandle; h < HandleTableSize; ++h) {
-    if (Handles[h].Used) DosClose(h);
+    if (!Handles[h].Used) continue;
+    Handles[h].Used = false;
+    TheHost().FileAbandon(Handles[h].HostHandle);
   }
 }
 

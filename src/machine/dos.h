@@ -37,7 +37,8 @@ std::uint16_t DosDelete(std::string_view path);  // 41h
 std::uint16_t DosGetAttributes(std::string_view path, std::uint16_t& attributes);  // 4300h
 // Program execution (4B00h): runs the program with the command tail and waits.
 std::uint16_t DosExecute(std::string_view program, std::string_view tail);
-// Closes every handle still open (used when the program ends).
+// Closes every handle still open as the program ends. A file still being
+// written was cut short: the host drops it and keeps what it would replace.
 void DosCloseAll();
 
 // Console output through standard output, flushed at once. A failed write
@@ -64,8 +65,11 @@ enum IoErrorSite : std::uint32_t {
   SiteConsoleWrite = 0x0002'0125u,
 };
 // "Runtime error " + code as three digits + " at " + XXXX:XXXX + "." CR LF,
-// on the console and the host's standard output; exit code = code.
-[[noreturn]] void IoErrorStop(std::uint16_t code, std::uint32_t site);
+// on the console and the host's standard output; exit code = code. Standard
+// error gets the line and, when a file failed, a second line naming it (its
+// path as the program used it) with what went wrong; the host is told
+// (Host::IoErrorStopped) before the program ends.
+[[noreturn]] void IoErrorStop(std::uint16_t code, std::uint32_t site, std::string_view file = {});
 
 // The shared helpers of the whole program.
 // The environment value of name (cut to 31 bytes, a-z upper-cased), at most

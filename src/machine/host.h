@@ -46,6 +46,9 @@ class Host {
   virtual std::uint16_t FileWrite(int hostHandle, const void* buffer, std::uint16_t count,
                                   std::uint16_t& done) = 0;
   virtual std::uint16_t FileClose(int hostHandle) = 0;
+  // Closes a file the program leaves open as it ends; a file it was writing
+  // is dropped, so that what it would have replaced stays as it was.
+  virtual void FileAbandon(int hostHandle) { FileClose(hostHandle); }
   virtual std::uint16_t FileAttributes(std::string_view dosPath, std::uint16_t& attributes) = 0;
   virtual std::uint16_t FileDelete(std::string_view dosPath) = 0;
 
@@ -55,4 +58,10 @@ class Host {
 
   // The environment as DOS keeps it: "NAME=value" strings, Shift-JIS bytes.
   virtual const std::vector<std::string>& Environment() = 0;
+
+  // The program is stopping on an I/O error: the runtime error line is on
+  // the console and fileLine (Shift-JIS) names the file that failed. A host
+  // whose screen would vanish with the program keeps it up until the user
+  // has seen it; the others return at once.
+  virtual void IoErrorStopped(std::string_view fileLine) { (void)fileLine; }
 };

@@ -151,6 +151,9 @@ CodecWorkArea& LastCodecArea() { return PiLastWorkSegment != 0 ? CodecArea(PiLas
 std::int16_t PiDecode(std::string_view name, std::uint16_t workSegment, std::uint16_t workParagraphs,
                       std::int16_t x, std::int16_t y, std::uint8_t brightness, std::uint8_t options,
                       const PiOutput& output) {
+  // The name is kept zero-terminated: one with a zero byte of its own would
+  // name another file, so it names none.
+  if (name.find('\0') != std::string_view::npos) return DosFileNotFound;
   std::uint32_t paragraphs = PiMappedBytes(workSegment) / 16;
   if (workParagraphs < paragraphs) paragraphs = workParagraphs;
   std::uint32_t firstPart = (paragraphs < FirstPartParagraphs ? paragraphs : FirstPartParagraphs) * 16;

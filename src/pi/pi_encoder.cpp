@@ -124,8 +124,9 @@ std::int16_t PiEncode(std::string_view name, std::uint16_t workSegment, std::uin
   } catch (const PiWriteFailure& failure) {
     error = failure.Code;
   }
+  // The host drops a file whose write failed or fell short at its close, so
+  // nothing is left under the name and whatever was there stays.
   std::uint16_t closed = DosClose(handle);
   if (error == DosOk) error = closed;
-  if (error != DosOk) DosDelete(name);
   return static_cast<std::int16_t>(error);
 }

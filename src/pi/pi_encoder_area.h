@@ -63,7 +63,7 @@ inline constexpr std::uint32_t OutputBufferOffset(std::uint32_t width) {
 }
 
 // Raised by the bit writer when a write to the file fails; PiEncode catches
-// it, removes the incomplete file and returns Code.
+// it, closes the file (which the host then drops) and returns Code.
 struct PiWriteFailure {
   std::uint16_t Code;
 };

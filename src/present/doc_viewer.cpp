@@ -19,22 +19,27 @@ constexpr std::uint16_t DimLevel = 15;
 constexpr std::int16_t LeftButton = 1, RightButton = 2, BothButtons = 3;
 constexpr int RepeatDelay = 15;  // frames, a quarter of a second
 
+// What is read of a document, at most: its lines past the table are never
+// shown, a line's bytes past the 80 it keeps are skipped only up to 64 KiB,
+// and 1 MiB in all; the rest of the file is ignored.
+constexpr TextLimits DocumentLimits{1u << 20, 64u << 10};
+
 ShortString<80> DocLines[DocLineCount];
 
-// Reads the whole document into DocLines; lines past the table are ignored.
+// Reads the document into DocLines, as far as DocumentLimits go.
 int ReadDocument(std::string_view fileName) {
   TextFile file;
-  if (std::uint16_t error = TextOpen(file, fileName)) IoErrorStop(error, SiteDocOpen);
+  if (std::uint16_t error = TextOpen(file, fileName, DocumentLimits)) IoErrorStop(error, SiteDocOpen, fileName);
   int count = 0;
   for (;;) {
     bool atEnd = false;
-    if (std::uint16_t error = TextAtEnd(file, atEnd)) IoErrorStop(error, SiteDocRead);
+    if (std::uint16_t error = TextAtEnd(file, atEnd)) IoErrorStop(error, SiteDocRead, fileName);
     if (atEnd || count == DocLineCount) break;
-    if (std::uint16_t error = TextReadLine(file, DocLines[count])) IoErrorStop(error, SiteDocRead);
+    if (std::uint16_t error = TextReadLine(file, DocLines[count])) IoErrorStop(error, SiteDocRead, fileName);
     ExpandTabs(DocLines[count]);
     ++count;
   }
-  if (std::uint16_t error = TextClose(file)) IoErrorStop(error, SiteDocClose);
+  if (std::uint16_t error = TextClose(file)) IoErrorStop(error, SiteDocClose, fileName);
   return count;
 }
 

@@ -140,28 +140,40 @@ TEST_F(DosFiles, TooManyOpenFiles) {
   EXPECT_EQ(handle, 5);
 }
 
+// The n-th write fails (or writes half and reports no error); the writes
+// after it go on, but the close reports the failure and drops the file, so
+// that what was there before stays.
 TEST_F(DosFiles, InjectedWriteFaults) {
   struct Case {
     bool shortWrite;
     std::uint16_t expectedError;
     std::uint16_t expectedDone;
-    const char* expectedFile;
+    std::uint16_t expectedClose;
   };
   const Case cases[] = {
-      {false, DosWriteFault, 0, "aaaacccc"},
-      {true, DosOk, 2, "aaaabbcccc"},
+      {false, DosWriteFault, 0, DosWriteFault},
+      {true, DosOk, 2, DosDiskFull},
   };
   for (const Case& c : cases) {
-    std::uint16_t handle = 0, done = 0;
-    ASSERT_EQ(DosCreate("out", 0, handle), DosOk);
-    host.FailWrite(2, c.shortWrite);
-    EXPECT_EQ(DosWrite(handle, "aaaa", 4, done), DosOk);
-    EXPECT_EQ(DosWrite(handle, "bbbb", 4, done), c.expectedError);
-    EXPECT_EQ(done, c.expectedDone);
-    EXPECT_EQ(DosWrite(handle, "cccc", 4, done), DosOk);  // only the n-th write fails
-    EXPECT_EQ(done, 4);
-    ASSERT_EQ(DosClose(handle), DosOk);
-    EXPECT_EQ(ReadHostFile("out"), c.expectedFile) << "short write " << c.shortWrite;
+    for (bool oldFile : {false, true}) {
+      std::filesystem::remove("out");
+      if (oldFile) WriteHostFile("out", "old");
+      std::uint16_t handle = 0, done = 0;
+      ASSERT_EQ(DosCreate("out", 0, handle), DosOk);
+      host.FailWrite(2, c.shortWrite);
+      EXPECT_EQ(DosWrite(handle, "aaaa", 4, done), DosOk);
+      EXPECT_EQ(DosWrite(handle, "bbbb", 4, done), c.expectedError);
+      EXPECT_EQ(done, c.expectedDone);
+      EXPECT_EQ(DosWrite(handle, "cccc", 4, done), DosOk);  // only the n-th write fails
+      EXPECT_EQ(done, 4);
+      EXPECT_EQ(DosClose(handle), c.expectedClose) << "short write " << c.shortWrite;
+      EXPECT_EQ(std::filesystem::exists("out"), oldFile);
+      if (oldFile) {
+        EXPECT_EQ(ReadHostFile("out"), "old");
+      }
+      EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), std::filesystem::directory_iterator()),
+                oldFile ? 1 : 0);
+    }
   }
 }
 

@@ -1,5 +1,5 @@
-// Text files read line by line: line ends, the 80-byte limit, 1Ah, and lines
-// that straddle the read buffer.
+// Text files read line by line: line ends, the 80-byte limit, 1Ah, lines
+// that straddle the read buffer, and the limits on what is read at all.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -11,16 +11,20 @@
 
 namespace {
 
-std::vector<std::string> ReadAllLines(const std::string& path) {
+constexpr TextLimits NoLimits{0xFFFF'FFFFu, 0xFFFF'FFFFu};
+
+std::vector<std::string> ReadAllLines(const std::string& path, TextLimits limits = NoLimits,
+                                      std::uint32_t* bytesRead = nullptr) {
   TextFile file;
   std::vector<std::string> lines;
-  EXPECT_EQ(TextOpen(file, path), DosOk);
+  EXPECT_EQ(TextOpen(file, path, limits), DosOk);
   bool atEnd = false;
   while (TextAtEnd(file, atEnd) == DosOk && !atEnd) {
     ShortString<80> line;
     EXPECT_EQ(TextReadLine(file, line), DosOk);
     lines.emplace_back(line.View());
   }
+  if (bytesRead != nullptr) *bytesRead = file.BytesRead;
   EXPECT_EQ(TextClose(file), DosOk);
   return lines;
 }
@@ -71,17 +75,47 @@ TEST(DosTextFile, Lines) {
   }
 }
 
+// Past a limit the rest of the file is ignored, as if it ended there.
+TEST(DosTextFile, Limits) {
+  ScratchDirectory scratch;
+  TestHost host;
+  StartDosMachine(host);
+  const std::string line100 = std::string(100, 'x') + "\r\nnext";
+  struct Case {
+    const char* what;
+    std::string bytes;
+    TextLimits limits;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {"the file's bytes end at the limit", "one\r\ntwo\r\nthree", {10, 100}, {"one", "two"}},
+      {"the limit inside a line cuts it there", "one\r\ntwo\r\nthree", {7, 100}, {"one", "tw"}},
+      {"a line's rest within the skip", line100, {1000, 20}, {std::string(80, 'x'), "next"}},
+      {"a line's rest past the skip ends the file", line100, {1000, 19}, {std::string(80, 'x')}},
+  };
+  for (const Case& c : cases) {
+    WriteHostFile("t.txt", c.bytes);
+    EXPECT_EQ(ReadAllLines("t.txt", c.limits), c.lines) << c.what;
+  }
+  // A file of zero bytes with no line end is read only as far as its first
+  // line's skip, whatever its size.
+  WriteHostFile("zeros", std::string(4u << 20, '\0'));
+  std::uint32_t bytesRead = 0;
+  EXPECT_EQ(ReadAllLines("zeros", {1u << 20, 64u << 10}, &bytesRead), std::vector<std::string>{std::string(80, '\0')});
+  EXPECT_LE(bytesRead, 80u + (64u << 10) + 128u);
+}
+
 TEST(DosTextFile, Errors) {
   ScratchDirectory scratch;
   TestHost host;
   StartDosMachine(host);
   TextFile file;
-  EXPECT_EQ(TextOpen(file, "absent.txt"), DosFileNotFound);
-  EXPECT_EQ(TextOpen(file, "nodir\\absent.txt"), DosPathNotFound);
+  EXPECT_EQ(TextOpen(file, "absent.txt", NoLimits), DosFileNotFound);
+  EXPECT_EQ(TextOpen(file, "nodir\\absent.txt", NoLimits), DosPathNotFound);
   EXPECT_EQ(TextClose(file), DosInvalidHandle);
   // A handle closed under the reader makes its next read fail.
   WriteHostFile("t.txt", "line\r\n");
-  ASSERT_EQ(TextOpen(file, "t.txt"), DosOk);
+  ASSERT_EQ(TextOpen(file, "t.txt", NoLimits), DosOk);
   ASSERT_EQ(DosClose(file.Handle), DosOk);
   bool atEnd = false;
   EXPECT_EQ(TextAtEnd(file, atEnd), DosInvalidHandle);

@@ -1,7 +1,10 @@
 // What the encoder refuses and how it fails: no file and no output for a
 // refused size, "a" and the DOS error when the file cannot be made, and no
-// file left behind when a write fails or falls short.
+// file left behind (an old one kept) when a write fails or falls short.
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
 
 #include "machine/dos.h"
 #include "pi/encoder_fixture.h"
@@ -65,7 +68,9 @@ TEST_F(EncoderFailure, FileThatCannotBeCreated) {
 
 // A small work buffer makes several writes: the first, one in the middle of
 // the coding and the last can each fail, by an error or by writing short.
-TEST_F(EncoderFailure, FailedWriteRemovesTheFile) {
+// Either way nothing new is left under the name, and a file that was there
+// before stays exactly as it was.
+TEST_F(EncoderFailure, FailedWriteLeavesNoFileAndKeepsTheOldOne) {
   constexpr std::uint16_t SmallBuffer = 200;
   constexpr std::size_t OutputBuffer =
       200 * 16 - (326 + 4 * 8 + 6 * 64);  // after the work fields of width 64
@@ -94,12 +99,26 @@ TEST_F(EncoderFailure, FailedWriteRemovesTheFile) {
                         {2, true, DosDiskFull},
                         {static_cast<long>(writes), false, DosWriteFault},
                         {static_cast<long>(writes), true, DosDiskFull}};
+  const std::vector<std::uint8_t> old = FileBytes(path);
+  auto entries = [&] {
+    return std::distance(std::filesystem::directory_iterator(Folder), std::filesystem::directory_iterator());
+  };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "write " << c.FailingWrite << (c.Short ? " short" : ""));
-    Host.FailWrite(c.FailingWrite, c.Short);
-    EXPECT_EQ(save(), c.Result);
-    EXPECT_FALSE(FileExists(path));
-    Host.FailWrite(0, false);
+    for (bool oldFile : {true, false}) {
+      SCOPED_TRACE(testing::Message() << "write " << c.FailingWrite << (c.Short ? " short" : "")
+                                      << (oldFile ? " over an old file" : ""));
+      std::filesystem::remove(path);
+      if (oldFile) std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(old.data()),
+                                                                static_cast<std::streamsize>(old.size()));
+      Host.FailWrite(c.FailingWrite, c.Short);
+      EXPECT_EQ(save(), c.Result);
+      EXPECT_EQ(FileExists(path), oldFile);
+      if (oldFile) {
+        EXPECT_EQ(FileBytes(path), old);
+      }
+      EXPECT_EQ(entries(), oldFile ? 1 : 0) << "a temporary file was left";
+      Host.FailWrite(0, false);
+    }
   }
   EXPECT_EQ(Host.Stdout, "");
 }

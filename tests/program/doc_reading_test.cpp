@@ -1,5 +1,7 @@
 // Reading documents: tab expansion, the 80-character lines, the 301 lines
 // kept, and the failures of the file that stop the program.
+#include <cstring>
+
 #include "base/input.h"
 #include "doc_fixture.h"
 #include "machine/dos.h"
@@ -69,24 +71,77 @@ TEST_F(DocTest, KeepsThreeHundredAndOneLines) {
   EXPECT_EQ(rows, Numbered(301 - 24, 301));
 }
 
+// What is read of a document is bounded: a line's rest is skipped only up
+// to 64 KiB, and 1 MiB is read in all; past either the rest is ignored.
+TEST_F(DocTest, ReadsNoFurtherThanItsLimits) {
+  struct Case {
+    const char* What;
+    std::string Bytes;
+    std::vector<std::string> Shown;  // the first rows
+  };
+  const std::string full(80, 'x');
+  std::string lines5000;
+  for (int i = 0; i < 250; ++i) lines5000 += NumberedLine(i) + std::string(4990, 'y') + "\r\n";
+  const Case cases[] = {
+      {"a line's rest of 64 KiB", "first\r\n" + full + std::string(64 << 10, 'z') + "\r\nafter\r\n",
+       {"first", full, "after"}},
+      {"a line's rest past 64 KiB", "first\r\n" + full + std::string((64 << 10) + 1, 'z') + "\r\nafter\r\n",
+       {"first", full, ""}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    WriteFile("limits.doc", c.Bytes);
+    std::vector<std::string> rows;
+    std::uint64_t start = Host.Frame();
+    CaptureAt(start + 3, rows);
+    Host.At(start + 4, HoldKey(KeySpace));
+    Host.At(start + 6, ReleaseKey(KeySpace));
+    ShowDocument(Path("limits.doc"));
+    ASSERT_GE(rows.size(), c.Shown.size());
+    rows.resize(c.Shown.size());
+    EXPECT_EQ(rows, c.Shown);
+  }
+  // A megabyte of zero bytes is one line: its first 80 bytes, then 64 KiB
+  // skipped, read 128 bytes at a time.
+  WriteFile("zeros.doc", std::string(1 << 20, '\0'));
+  Host.Reads = 0;
+  std::uint64_t zeros = Host.Frame();
+  Host.At(zeros + 4, HoldKey(KeySpace));
+  Host.At(zeros + 6, ReleaseKey(KeySpace));
+  ShowDocument(Path("zeros.doc"));
+  EXPECT_LE(Host.Reads, (80 + (64 << 10)) / 128 + 2);
+  // Lines of 5000 bytes: the megabyte ends inside line 209, the last shown.
+  WriteFile("long.doc", lines5000);
+  std::vector<std::string> rows;
+  std::uint64_t start = Host.Frame();
+  Host.At(start + 2, HoldKey(KeyDown));
+  CaptureAt(start + 20, rows);
+  Host.At(start + 21, HoldKey(KeySpace));
+  ShowDocument(Path("long.doc"));
+  ASSERT_EQ(rows.size(), 24u);
+  EXPECT_EQ(rows[23].substr(0, 8), NumberedLine(209));
+}
+
 struct FailureCase {
   const char* Name;
   const char* File;  // absent: the open fails
   std::uint16_t TestHost::*Fault;
   std::uint16_t Code;
   const char* Line;
+  const char* Meaning;  // in the line naming the file on standard error
 };
 
 // Every failure of the document's file ends the program with its DOS code.
 TEST_F(DocTest, FileFailuresStopTheProgram) {
   const FailureCase cases[] = {
-      {"open", "absent.doc", nullptr, 2, "Runtime error 002 at 0001:03B2.\r\n"},
-      {"read", "f.doc", &TestHost::ReadError, 30, "Runtime error 030 at 0001:03E7.\r\n"},
-      {"close", "f.doc", &TestHost::CloseError, 6, "Runtime error 006 at 0001:0419.\r\n"},
+      {"open", "absent.doc", nullptr, 2, "Runtime error 002 at 0001:03B2.\r\n", "file not found"},
+      {"read", "f.doc", &TestHost::ReadError, 30, "Runtime error 030 at 0001:03E7.\r\n", "read fault"},
+      {"close", "f.doc", &TestHost::CloseError, 6, "Runtime error 006 at 0001:0419.\r\n", "invalid handle"},
   };
   WriteNumbered("f.doc", 3);
   for (const FailureCase& c : cases) {
     Host.Stdout.clear();
+    Host.Stderr.clear();
     if (c.Fault != nullptr) Host.*c.Fault = c.Code;
     std::uint64_t start = Host.Frame();
     try {
@@ -96,6 +151,8 @@ TEST_F(DocTest, FileFailuresStopTheProgram) {
       EXPECT_EQ(exit.Code, c.Code) << c.Name;
     }
     EXPECT_EQ(Host.Stdout, c.Line) << c.Name;
+    EXPECT_EQ(Host.Stderr, std::string(c.Line, std::strlen(c.Line) - 2) + "\n" + Path(c.File) + ": " + c.Meaning + "\n")
+        << c.Name;
     EXPECT_EQ(Host.Frame(), start) << c.Name << ": stopped before the screen changed";
   }
 }

@@ -16,7 +16,7 @@ allowed() {
         menu) echo "machine base pi catalogue present menu" ;;
         shell) echo "machine base pi catalogue present menu shell" ;;
         host/posix) echo "machine host/posix" ;;
-        host/shared) echo "machine host/shared" ;;
+        host/shared) echo "machine host/posix host/shared" ;;
         host/headless) echo "machine host/posix host/shared host/headless" ;;
         host/tool) echo "machine host/posix host/tool" ;;
         host/main) echo "machine base pi catalogue present menu shell host/posix host/shared host/headless host/sdl" ;;

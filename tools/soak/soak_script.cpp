@@ -6,13 +6,27 @@
 
 namespace {
 
-// The quit button of the bar (the fifth of its 32-pixel buttons).
+// The quit button of the bar (the fifth of its 32-pixel buttons), the help
+// button before it, and the first row of cells.
 constexpr int QuitLeft = 592, QuitRight = 623, BarTop = 32, BarBottom = 63;
+constexpr int HelpLeft = 560;
+constexpr int FirstRowTop = 80, FirstRowBottom = 159;
 
 const char* const ArrowKeys[] = {"up", "down", "left", "right"};
 const char* const EndKeys[] = {"space", "return"};
 // Shortcut codes of the first four commands; quit's (pf5, 01h) are left out.
 const char* const CommandCodes[] = {"pf1", "pf2", "0x6E", "0x70"};
+
+bool OnQuit(int x, int y) { return x >= QuitLeft && x <= QuitRight && y >= BarTop && y <= BarBottom; }
+
+// One arrow step from here cannot reach the quit button: not on the help
+// button (right), nor in the first row under the quit button (up, which
+// lands on the bar at the same x).
+bool ArrowSafe(int x, int y) {
+  if (OnQuit(x, y)) return false;
+  if (x >= HelpLeft && x < QuitLeft && y >= BarTop && y <= BarBottom) return false;
+  return !(x >= QuitLeft && y >= FirstRowTop && y <= FirstRowBottom);
+}
 
 struct Writer {
   std::mt19937 Random;
@@ -31,27 +45,35 @@ struct Writer {
     Line(std::string(what) + " " + name);
     Frames += 2;
   }
-  // Anywhere but the quit button.
-  void MoveSafely() {
+  void MoveTo(int x, int y) { Line("move " + std::to_string(x) + " " + std::to_string(y)); }
+  // Anywhere the test allows.
+  template <typename Allowed>
+  void MoveWhere(Allowed allowed) {
     int x, y;
     do {
       x = Below(640);
       y = Below(400);
-    } while (x >= QuitLeft && x <= QuitRight && y >= BarTop && y <= BarBottom);
-    Line("move " + std::to_string(x) + " " + std::to_string(y));
+    } while (!allowed(x, y));
+    MoveTo(x, y);
   }
-  void MoveToCell() { Line("move " + std::to_string(Below(640)) + " " + std::to_string(Between(80, 399))); }
+  // Anywhere but the quit button, then the frames a select key waits for.
+  void MoveForSelectKey() {
+    MoveWhere([](int x, int y) { return !OnQuit(x, y); });
+    Wait(SelectGapFrames);
+  }
+  void MoveToCell() { MoveTo(Below(640), Between(80, 399)); }
 };
 
 void Select(Writer& w) {
   if (w.Below(3) == 0) {
-    w.Line("move " + std::to_string(w.Between(464, QuitLeft - 1)) + " " + std::to_string(w.Between(BarTop, BarBottom)));
+    w.MoveTo(w.Between(464, QuitLeft - 1), w.Between(BarTop, BarBottom));
   } else {
     w.MoveToCell();
   }
   if (w.Below(2) == 0) {
-    w.Tap("click", "left");
+    w.Tap("click", "left");  // the pointer and its buttons are read together
   } else {
+    w.Wait(SelectGapFrames);
     w.Tap("press", EndKeys[w.Below(2)]);
   }
   w.Wait(w.Between(5, 120));
@@ -63,24 +85,36 @@ void HoldKey(Writer& w, const char* key, int low, int high) {
   w.Line(std::string("release ") + key);
 }
 
+// An arrow key, pressed or held, from a place where its step stays off the
+// quit button.
+void Arrow(Writer& w, bool hold) {
+  w.MoveWhere(ArrowSafe);
+  w.Wait(SelectGapFrames);
+  if (hold) {
+    HoldKey(w, ArrowKeys[w.Below(4)], 2, 20);
+  } else {
+    w.Tap("press", ArrowKeys[w.Below(4)]);
+    w.Wait(w.Between(1, 5));
+  }
+}
+
 // One action of the soak, by weight.
 void Action(Writer& w) {
   int roll = w.Below(100);
   if (roll < 22) {
-    w.MoveSafely();
+    w.MoveWhere([](int x, int y) { return !OnQuit(x, y); });
     w.Wait(w.Between(1, 10));
   } else if (roll < 30) {
     w.Line("motion " + std::to_string(w.Between(-200, 200)) + " " + std::to_string(w.Between(-200, 200)));
     w.Wait(w.Between(1, 5));
   } else if (roll < 40) {
-    w.Tap("press", ArrowKeys[w.Below(4)]);
-    w.Wait(w.Between(1, 5));
+    Arrow(w, false);
   } else if (roll < 46) {
-    HoldKey(w, ArrowKeys[w.Below(4)], 2, 20);
+    Arrow(w, true);
   } else if (roll < 58) {
     Select(w);
   } else if (roll < 66) {  // ends a viewer; in the menu it selects where the pointer is
-    w.MoveSafely();
+    w.MoveForSelectKey();
     w.Tap("press", EndKeys[w.Below(2)]);
     w.Wait(w.Between(10, 100));
   } else if (roll < 70) {
@@ -101,7 +135,7 @@ void Action(Writer& w) {
   } else if (roll < 97) {
     w.Wait(w.Between(1, 120));
   } else if (roll < 99) {  // held long enough to stop a slideshow
-    w.MoveSafely();
+    w.MoveForSelectKey();
     HoldKey(w, EndKeys[w.Below(2)], 30, 80);
   } else {
     w.Line("snap soak.png");
@@ -120,10 +154,11 @@ std::string MakeSoakScript(std::uint32_t seed, long frames) {
   // Codes typed while a viewer was up are still waiting in the key buffer
   // and may open the help or a slideshow again: so a few rounds.
   for (int round = 0; round < 8; ++round) {
-    w.Line("move 100 10");
+    w.MoveTo(100, 10);
+    w.Wait(SelectGapFrames);
     HoldKey(w, "return", 150, 150);
     w.Wait(30);
-    w.Line("move " + std::to_string(QuitLeft + 8) + " " + std::to_string(BarTop + 13));
+    w.MoveTo(QuitLeft + 8, BarTop + 13);
     w.Wait(2);
     w.Tap("click", "left");
     w.Wait(100);

@@ -45,6 +45,7 @@ bool WaitForChild(pid_t child, int reportFd) {
 }  // namespace
 
 std::uint16_t PosixHost::Execute(std::string_view dosProgram, std::string_view tail) {
+  if (!HostCanName(dosProgram) || tail.find('\0') != std::string_view::npos) return DosFileNotFound;
   std::string program = HostPath(dosProgram);
   std::vector<std::string> words = TailWords(tail);
   std::vector<char*> argv;

@@ -3,6 +3,12 @@
 // separate, a drive letter maps to "/" or to a directory given by option, a
 // name that does not exist as written is matched case-insensitively component
 // by component, and non-ASCII bytes are converted to the host's UTF-8.
+//
+// Only regular files are files: anything else (a FIFO, a device, a socket)
+// is a missing file, so that nothing read can block or run without end. A
+// created file is written beside its target and renamed over it at its close;
+// a failed or short write, or an end of the program with the file still open,
+// leaves the target as it was.
 #pragma once
 
 #include <map>
@@ -10,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "host/posix/safe_file.h"
 #include "machine/host.h"
 
 class PosixHost : public Host {
@@ -25,6 +32,7 @@ class PosixHost : public Host {
   std::uint16_t FileWrite(int hostHandle, const void* buffer, std::uint16_t count,
                           std::uint16_t& done) override;
   std::uint16_t FileClose(int hostHandle) override;
+  void FileAbandon(int hostHandle) override;
   std::uint16_t FileAttributes(std::string_view dosPath, std::uint16_t& attributes) override;
   std::uint16_t FileDelete(std::string_view dosPath) override;
   std::uint16_t Execute(std::string_view dosProgram, std::string_view tail) override;
@@ -46,7 +54,16 @@ class PosixHost : public Host {
   std::string HostPath(std::string_view dosPath) const;
 
  private:
+  // A file being written: its temporary file, and the error of the first
+  // write that failed or fell short (it makes the close abandon the file).
+  struct WrittenFile {
+    SafeFile File;
+    std::uint16_t Error = 0;
+  };
+  void NoteWriteFailure(int hostHandle, std::uint16_t error);
+
   std::map<char, std::string> drives_;
+  std::map<int, WrittenFile> written_;  // by host handle
   std::vector<std::string> environment_;
   bool environmentSet_ = false;  // SetEnvironment was called
   bool exactNames_ = false;      // names taken exactly as written
@@ -54,5 +71,8 @@ class PosixHost : public Host {
   bool shortWrite_ = false;
 };
 
+// True when the host can name the file a DOS path names: no NUL byte, and
+// every byte converts from Shift-JIS. Any other path names no file.
+bool HostCanName(std::string_view dosPath);
 // Maps errno to a DOS error code.
 std::uint16_t DosErrorFromErrno(int error);

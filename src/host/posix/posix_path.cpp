@@ -73,6 +73,13 @@ std::string MatchInDirectory(const std::string& directory, const std::string& na
 
 }  // namespace
 
+bool HostCanName(std::string_view dosPath) {
+  if (dosPath.find('\0') != std::string_view::npos) return false;
+  // Code page 932 maps nothing to U+FFFD: it stands only for a byte that did
+  // not convert, and such a name would reach a file of another name.
+  return SjisToUtf8(dosPath).find("\xEF\xBF\xBD") == std::string::npos;
+}
+
 std::string PosixHost::HostPath(std::string_view dosPath) const {
   // The root the path hangs from: a mapped drive, the host root, or (for a
   // relative path without a drive) the current directory.

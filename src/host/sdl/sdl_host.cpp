@@ -2,6 +2,7 @@
 // window, which opens once the list file has been read.
 #include "host/sdl/sdl_host.h"
 
+#include <csignal>
 #include <cstdlib>
 
 #include "base/data_area.h"
@@ -19,6 +20,11 @@ SdlHost* WindowHost = nullptr;
 
 // Called by the start-up right before the machine set-up.
 void OpenTheWindow() {
+  // Ctrl+C and a kill become the window's quit event, as its close box is
+  // (SDL takes the two signals only where no handler is set): the quit runs
+  // the shut-down, and a file still being written is dropped on the way.
+  std::signal(SIGINT, SIG_DFL);
+  std::signal(SIGTERM, SIG_DFL);
   std::string error;
   if (!WindowHost->OpenWindow(SjisToUtf8(ListPath.View()), error)) {
     WindowHost->WriteStderr("pxavu: cannot open a window: " + error + " (try --headless)\n");

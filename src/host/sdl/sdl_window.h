@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <SDL2/SDL.h>
@@ -34,6 +35,8 @@ class SdlHost : public PosixHost {
   void Poll(PollKind kind) override;
   std::uint64_t Now() override;
   void FrameReady(std::uint64_t frame) override;
+  // Shows the stop's lines in the window until the user dismisses them.
+  void IoErrorStopped(std::string_view fileLine) override;
 
  private:
   // Events, input and time (sdl_input.cpp).
@@ -62,6 +65,9 @@ class SdlHost : public PosixHost {
   void ShowNotice(const std::string& note);
   void EndNoticeWhenDue();
   void SetTitle(const std::string& note);
+
+  // The I/O-error stop (sdl_stop.cpp).
+  void WaitForDismissal();
 
   HostOptions options_;
   SDL_Window* window_ = nullptr;

@@ -1,17 +1,28 @@
 // RGB pictures to PNG files through libpng. No time or text chunks are
-// written, so the same pixels always give the same file.
+// written, so the same pixels always give the same file. The file is written
+// beside its target and renamed over it once complete (SafeFile), so that a
+// failed or interrupted write leaves what was there.
 #include "host/shared/png_write.h"
 
 #include <png.h>
 
 #include <csetjmp>
-#include <cstdio>
+
+#include "host/posix/safe_file.h"
 
 namespace {
 
+// libpng writes through these; a failed write ends the picture by longjmp.
+void WriteBytes(png_structp png, png_bytep bytes, png_size_t count) {
+  auto* file = static_cast<SafeFile*>(png_get_io_ptr(png));
+  if (SafeFileWrite(*file, bytes, count) != 0) png_error(png, "write failed");
+}
+
+void Flush(png_structp) {}
+
 // libpng reports errors by longjmp; nothing here owns C++ objects that a jump
 // would skip.
-bool WriteRows(std::FILE* file, const std::uint8_t* rgb, int width, int height) {
+bool WriteRows(SafeFile& file, const std::uint8_t* rgb, int width, int height) {
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   if (png == nullptr) return false;
   png_infop info = png_create_info_struct(png);
@@ -19,7 +30,7 @@ bool WriteRows(std::FILE* file, const std::uint8_t* rgb, int width, int height) 
     png_destroy_write_struct(&png, &info);
     return false;
   }
-  png_init_io(png, file);
+  png_set_write_fn(png, &file, WriteBytes, Flush);
   png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
                PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                PNG_FILTER_TYPE_DEFAULT);
@@ -36,10 +47,11 @@ bool WriteRows(std::FILE* file, const std::uint8_t* rgb, int width, int height) 
 
 bool WriteRgbPng(const std::string& path, const std::uint8_t* rgb, int width, int height) {
   if (width <= 0 || height <= 0) return false;
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (file == nullptr) return false;
-  bool written = WriteRows(file, rgb, width, height);
-  bool closed = std::fclose(file) == 0;
-  if (!(written && closed)) std::remove(path.c_str());
-  return written && closed;
+  SafeFile file;
+  if (SafeFileBegin(path, file) != 0) return false;
+  if (!WriteRows(file, rgb, width, height)) {
+    SafeFileAbandon(file);
+    return false;
+  }
+  return SafeFileCommit(file) == 0;
 }
