@@ -110,13 +110,15 @@ TEST_F(DocTest, ReadsNoFurtherThanItsLimits) {
   Host.At(zeros + 6, ReleaseKey(KeySpace));
   ShowDocument(Path("zeros.doc"));
   EXPECT_LE(Host.Reads, (80 + (64 << 10)) / 128 + 2);
-  // Lines of 5000 bytes: the megabyte ends inside line 209, the last shown.
+  // Lines of 5000 bytes: the megabyte ends inside line 209, the last shown
+  // once Down has been held long enough to scroll through all of them (one
+  // line a frame).
   WriteFile("long.doc", lines5000);
   std::vector<std::string> rows;
   std::uint64_t start = Host.Frame();
   Host.At(start + 2, HoldKey(KeyDown));
-  CaptureAt(start + 20, rows);
-  Host.At(start + 21, HoldKey(KeySpace));
+  CaptureAt(start + 260, rows);
+  Host.At(start + 261, HoldKey(KeySpace));
   ShowDocument(Path("long.doc"));
   ASSERT_EQ(rows.size(), 24u);
   EXPECT_EQ(rows[23].substr(0, 8), NumberedLine(209));
