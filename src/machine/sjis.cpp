@@ -1,27 +1,26 @@
-// Code page 932 conversions through glibc iconv ("CP932": 5Ch stays the
-// backslash and the NEC and IBM rows convert). Descriptors are opened once.
+// Code page 932 conversions through the tables generated from glibc's iconv
+// "CP932" (machine/cp932_table.h): 5Ch stays the backslash and the NEC and
+// IBM rows convert, in every build alike.
 #include "machine/sjis.h"
 
-#include <iconv.h>
+#include <algorithm>
 
-#include <cerrno>
+#include "machine/cp932_table.h"
 
 namespace {
 
 constexpr char32_t Replacement = 0xFFFD;
 constexpr char Utf8Replacement[] = "\xEF\xBF\xBD";
 
-iconv_t FromSjisToUtf8() {
-  static iconv_t descriptor = iconv_open("UTF-8", "CP932");
-  return descriptor;
-}
-
-iconv_t FromUtf8ToSjis() {
-  static iconv_t descriptor = iconv_open("CP932", "UTF-8");
-  return descriptor;
-}
+// A character read from the front of a string; Length 0 when none converts.
+struct Character {
+  char32_t Code = 0;
+  std::size_t Length = 0;
+};
 
 bool IsTrailByte(std::uint8_t byte) { return byte >= 0x40 && byte <= 0xFC && byte != 0x7F; }
+
+bool IsContinuation(std::uint8_t byte) { return (byte & 0xC0) == 0x80; }
 
 // Bytes of the UTF-8 sequence that byte starts (1 for a stray byte).
 std::size_t Utf8Length(std::uint8_t byte) {
@@ -31,62 +30,78 @@ std::size_t Utf8Length(std::uint8_t byte) {
   return 1;
 }
 
-// Converts all of input with the descriptor; an unconvertible piece is
-// skipped by skip(remaining input) bytes and replaced by `replacement`.
-template <typename Skip>
-std::string Convert(iconv_t descriptor, std::string_view input, std::string_view replacement,
-                    Skip skip) {
-  std::string output;
-  if (descriptor == reinterpret_cast<iconv_t>(-1)) return output;
-  iconv(descriptor, nullptr, nullptr, nullptr, nullptr);
-  char* in = const_cast<char*>(input.data());
-  std::size_t inLeft = input.size();
-  char chunk[256];
-  while (inLeft > 0) {
-    char* out = chunk;
-    std::size_t outLeft = sizeof chunk;
-    std::size_t done = iconv(descriptor, &in, &inLeft, &out, &outLeft);
-    int error = done == static_cast<std::size_t>(-1) ? errno : 0;
-    output.append(chunk, static_cast<std::size_t>(out - chunk));
-    if (error == EILSEQ || error == EINVAL) {
-      std::size_t count = skip(std::string_view(in, inLeft));
-      in += count;
-      inLeft -= count;
-      output.append(replacement);
-      iconv(descriptor, nullptr, nullptr, nullptr, nullptr);
-    } else if (error != 0 && error != E2BIG) {
-      break;
-    }
+std::uint8_t ByteAt(std::string_view text, std::size_t i) { return static_cast<std::uint8_t>(text[i]); }
+
+Character ReadSjis(std::string_view sjis) {
+  std::uint8_t lead = ByteAt(sjis, 0);
+  std::uint8_t row = Cp932LeadRows[lead];
+  std::uint16_t code = Cp932Singles[lead];
+  std::size_t length = 1;
+  if (row != Cp932NotLead) {
+    if (sjis.size() < 2) return {};
+    int column = ByteAt(sjis, 1) - Cp932FirstTrail;
+    if (column < 0 || column >= Cp932TrailCount) return {};
+    code = Cp932Pairs[row][column];
+    length = 2;
   }
-  return output;
+  if (code == Cp932Unmapped) return {};
+  return {code, length};
+}
+
+// One well-formed UTF-8 character: shortest form, no surrogates, at most
+// U+10FFFF, as iconv accepts it.
+Character ReadUtf8(std::string_view utf8) {
+  std::uint8_t lead = ByteAt(utf8, 0);
+  std::size_t length = Utf8Length(lead);
+  if (lead < 0x80) return {lead, 1};
+  if (length == 1 || utf8.size() < length) return {};
+  char32_t code = lead & (0x7F >> length);
+  for (std::size_t i = 1; i < length; ++i) {
+    if (!IsContinuation(ByteAt(utf8, i))) return {};
+    code = code << 6 | (ByteAt(utf8, i) & 0x3F);
+  }
+  char32_t lowest = length == 2 ? 0x80 : length == 3 ? 0x800 : 0x10000;
+  if (code < lowest || code > 0x10FFFF || (code >= 0xD800 && code < 0xE000)) return {};
+  return {code, length};
+}
+
+void AppendUtf8(std::string& output, char32_t code) {
+  if (code < 0x80) {
+    output += static_cast<char>(code);
+  } else if (code < 0x800) {
+    output += static_cast<char>(0xC0 | code >> 6);
+    output += static_cast<char>(0x80 | (code & 0x3F));
+  } else {
+    output += static_cast<char>(0xE0 | code >> 12);
+    output += static_cast<char>(0x80 | (code >> 6 & 0x3F));
+    output += static_cast<char>(0x80 | (code & 0x3F));
+  }
+}
+
+// The code page 932 bytes of a code point, or false when it has none.
+bool AppendSjis(std::string& output, char32_t code) {
+  const Cp932Reverse* end = Cp932FromUnicode + Cp932FromUnicodeCount;
+  const Cp932Reverse* found = std::lower_bound(
+      Cp932FromUnicode, end, code, [](const Cp932Reverse& entry, char32_t c) { return entry.Unicode < c; });
+  if (found == end || found->Unicode != code) return false;
+  if (found->Cp932 > 0xFF) output += static_cast<char>(found->Cp932 >> 8);
+  output += static_cast<char>(found->Cp932 & 0xFF);
+  return true;
 }
 
 // An unmapped double-byte pair counts as one character.
 std::size_t SjisSkip(std::string_view rest) {
-  auto lead = static_cast<std::uint8_t>(rest[0]);
-  if (rest.size() >= 2 && IsSjisLeadByte(lead) && IsTrailByte(static_cast<std::uint8_t>(rest[1])))
-    return 2;
+  if (rest.size() >= 2 && IsSjisLeadByte(ByteAt(rest, 0)) && IsTrailByte(ByteAt(rest, 1))) return 2;
   return 1;
 }
 
 // A whole character, or a broken sequence up to the first byte that cannot
 // continue it.
 std::size_t Utf8Skip(std::string_view rest) {
-  std::size_t length = Utf8Length(static_cast<std::uint8_t>(rest[0]));
+  std::size_t length = Utf8Length(ByteAt(rest, 0));
   std::size_t count = 1;
-  while (count < length && count < rest.size() && (rest[count] & 0xC0) == 0x80) ++count;
+  while (count < length && count < rest.size() && IsContinuation(ByteAt(rest, count))) ++count;
   return count;
-}
-
-char32_t DecodeUtf8(std::string_view utf8) {
-  auto byte = [&](std::size_t i) { return static_cast<std::uint8_t>(utf8[i]); };
-  if (utf8.empty()) return Replacement;
-  std::size_t length = Utf8Length(byte(0));
-  if (length != utf8.size()) return Replacement;
-  if (length == 1) return byte(0) < 0x80 ? byte(0) : Replacement;
-  char32_t code = byte(0) & (0x7F >> length);
-  for (std::size_t i = 1; i < length; ++i) code = (code << 6) | (byte(i) & 0x3F);
-  return code;
 }
 
 }  // namespace
@@ -98,14 +113,38 @@ bool IsSjisLeadByte(std::uint8_t byte) {
 char32_t SjisCharToUnicode(std::uint8_t lead, std::uint8_t trail) {
   char bytes[2] = {static_cast<char>(lead), static_cast<char>(trail)};
   std::string_view sjis(bytes, IsSjisLeadByte(lead) ? 2 : 1);
-  if (sjis.size() == 2 && !IsTrailByte(trail)) return Replacement;
-  return DecodeUtf8(SjisToUtf8(sjis));
+  Character character = ReadSjis(sjis);
+  return character.Length == sjis.size() ? character.Code : Replacement;
 }
 
 std::string SjisToUtf8(std::string_view sjis) {
-  return Convert(FromSjisToUtf8(), sjis, Utf8Replacement, SjisSkip);
+  std::string output;
+  output.reserve(sjis.size() * 3 / 2);
+  while (!sjis.empty()) {
+    Character character = ReadSjis(sjis);
+    std::size_t used = character.Length;
+    if (used == 0) {
+      output += Utf8Replacement;
+      used = SjisSkip(sjis);
+    } else {
+      AppendUtf8(output, character.Code);
+    }
+    sjis.remove_prefix(used);
+  }
+  return output;
 }
 
 std::string Utf8ToSjis(std::string_view utf8) {
-  return Convert(FromUtf8ToSjis(), utf8, "?", Utf8Skip);
+  std::string output;
+  output.reserve(utf8.size());
+  while (!utf8.empty()) {
+    Character character = ReadUtf8(utf8);
+    std::size_t used = character.Length;
+    if (used == 0 || !AppendSjis(output, character.Code)) {
+      output += '?';
+      used = Utf8Skip(utf8);
+    }
+    utf8.remove_prefix(used);
+  }
+  return output;
 }

@@ -1,4 +1,5 @@
-// Code page 932 (Shift-JIS) text, converted through iconv's "CP932".
+// Code page 932 (Shift-JIS) text, converted exactly as glibc's iconv "CP932"
+// converts it.
 #pragma once
 
 #include <cstdint>
