@@ -63,15 +63,27 @@ foreach(page ${PAGE_FILES})
 endforeach()
 add_custom_target(pxavu_web_page ALL DEPENDS ${PAGE_OUTPUTS})
 
+# Data files: the glyphs of the text layer, and the bundled collection (a
+# test can package another collection beside the same page and font).
+find_program(FILE_PACKAGER file_packager.py PATHS /usr/share/emscripten/tools ${EMSCRIPTEN_ROOT_PATH}/tools
+             REQUIRED)
+add_custom_command(
+  OUTPUT ${PXAVU_WEB_SITE}/pxavu-font.data ${PXAVU_WEB_SITE}/pxavu-font.js
+  COMMAND python3 ${FILE_PACKAGER} ${PXAVU_WEB_SITE}/pxavu-font.data --no-node
+          --preload ${PXAVU_WEB_FONT}@/usr/share/unifont/unifont_jp.hex
+          --js-output=${PXAVU_WEB_SITE}/pxavu-font.js
+  DEPENDS ${PXAVU_WEB_FONT}
+  VERBATIM)
+add_custom_target(pxavu_web_font ALL DEPENDS ${PXAVU_WEB_SITE}/pxavu-font.data)
+
 if(PXAVU_WEB_COLLECTION)
-  find_program(FILE_PACKAGER file_packager.py PATHS /usr/share/emscripten/tools ${EMSCRIPTEN_ROOT_PATH}/tools)
   file(GLOB_RECURSE COLLECTION_FILES CONFIGURE_DEPENDS ${PXAVU_WEB_COLLECTION}/*)
   add_custom_command(
     OUTPUT ${PXAVU_WEB_SITE}/pxavu.data ${PXAVU_WEB_SITE}/pxavu-data.js
-    COMMAND python3 ${FILE_PACKAGER} ${PXAVU_WEB_SITE}/pxavu.data
-            --preload ${PXAVU_WEB_COLLECTION}@/collection ${PXAVU_WEB_FONT}@/usr/share/unifont/unifont_jp.hex
+    COMMAND python3 ${FILE_PACKAGER} ${PXAVU_WEB_SITE}/pxavu.data --no-node
+            --preload ${PXAVU_WEB_COLLECTION}@/collection
             --js-output=${PXAVU_WEB_SITE}/pxavu-data.js
-    DEPENDS ${COLLECTION_FILES} ${PXAVU_WEB_FONT}
+    DEPENDS ${COLLECTION_FILES}
     VERBATIM)
   add_custom_target(pxavu_web_data ALL DEPENDS ${PXAVU_WEB_SITE}/pxavu.data)
   file(GENERATE OUTPUT ${PXAVU_WEB_SITE}/pxavu-list.js
