@@ -48,10 +48,10 @@ async function launch(executablePath) {
   return browser;
 }
 
-// Waits until fn() (in the page) is truthy; fails after timeout ms.
-async function until(page, fn, timeout, what) {
+// Waits until fn(...args) (in the page) is truthy; fails after timeout ms.
+async function until(page, fn, timeout, what, ...args) {
   try {
-    await page.waitForFunction(fn, { timeout, polling: 50 });
+    await page.waitForFunction(fn, { timeout, polling: 50 }, ...args);
   } catch (error) {
     throw new Error("timed out waiting for " + what);
   }

@@ -40,7 +40,7 @@ void WebHost::Present() {
   RenderScreen(frame_.data(), UnifontGlyph);
   if (machine.PointerShown) DrawPointerArrow(frame_.data(), machine.PointerX, machine.PointerY);
   RgbToRgba(frame_.data(), rgba_.data());
-  PageDraw(rgba_.data());
+  PageDraw(rgba_.data(), machine.PointerShown, machine.PointerX, machine.PointerY);
   KeepShownFrame(shown_[0]);
   redraw_ = false;
 }

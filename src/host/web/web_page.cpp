@@ -10,7 +10,9 @@ namespace {
 
 EM_JS(double, JsNow, (), { return performance.now(); });
 
-EM_JS(void, JsDraw, (const std::uint8_t* rgba), { PxavuPage.draw(HEAPU8.subarray(rgba, rgba + 640 * 400 * 4)); });
+EM_JS(void, JsDraw, (const std::uint8_t* rgba, int pointerShown, int pointerX, int pointerY), {
+  PxavuPage.draw(HEAPU8.subarray(rgba, rgba + 640 * 400 * 4), pointerShown ? [pointerX, pointerY] : null);
+});
 
 EM_JS(void, JsPlaceCanvas, (int x, int y, int width, int height), {
   PxavuPage.placeCanvas(x, y, width, height);
@@ -60,7 +62,9 @@ std::uint64_t PageMicroseconds() { return static_cast<std::uint64_t>(JsNow() * 1
 
 void PageSleep(int milliseconds) { emscripten_sleep(static_cast<unsigned>(milliseconds)); }
 
-void PageDraw(const std::uint8_t* rgba) { JsDraw(rgba); }
+void PageDraw(const std::uint8_t* rgba, bool pointerShown, int pointerX, int pointerY) {
+  JsDraw(rgba, pointerShown ? 1 : 0, pointerX, pointerY);
+}
 
 void PagePlaceCanvas(int x, int y, int width, int height) { JsPlaceCanvas(x, y, width, height); }
 

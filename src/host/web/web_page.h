@@ -11,8 +11,9 @@ std::uint64_t PageMicroseconds();
 // Gives the page the thread for at least `milliseconds` (ASYNCIFY).
 void PageSleep(int milliseconds);
 
-// Shows 640x400 RGBA bytes in the canvas.
-void PageDraw(const std::uint8_t* rgba);
+// Shows 640x400 RGBA bytes in the canvas; tells the page whether the
+// pointer arrow is drawn in them, and where its tip is.
+void PageDraw(const std::uint8_t* rgba, bool pointerShown, int pointerX, int pointerY);
 // Places the canvas: a box in device pixels of the screen area, the canvas's
 // own pixels 640 by `height`.
 void PagePlaceCanvas(int x, int y, int width, int height);

@@ -19,6 +19,7 @@ var PxavuPage = (function () {
     snaps: {},            // test mode: the canvas's RGBA at every snapshot, by name
     snapOrder: [],
     exitCode: null,       // the last run's exit code
+    pointer: null,
     firstFrameAt: null,   // performance.now() of the first frame drawn
     drawTimes: [],        // performance.now() of every frame drawn (the last 20000)
     running: false,
@@ -32,7 +33,8 @@ var PxavuPage = (function () {
   page.note = note;
 
   // Drawing.
-  page.draw = function (rgba) {
+  page.draw = function (rgba, pointer) {
+    page.pointer = pointer;  // [x, y] of the arrow drawn in the frame, or null
     context.putImageData(new ImageData(new Uint8ClampedArray(rgba), 640, 400), 0, 0);
     var now = performance.now();
     if (page.firstFrameAt === null) page.firstFrameAt = now;

@@ -1,0 +1,151 @@
+// The page in real time with real input: the demo's menu comes up, a click
+// on a cell opens its picture, a key closes it, losing the focus releases a
+// held key, and the quit key's exit code reaches the page. What the canvas
+// shows is compared with the native headless snapshots of the demo tour.
+// Usage: node input_test.js PXAVU MKDEMO SITE SCRIPT
+"use strict";
+const { execFileSync } = require("child_process");
+const fs = require("fs");
+const os = require("os");
+const path = require("path");
+const { PNG } = require("pngjs");
+const { launch, findChromium, serve, until } = require("./browser");
+const { drawDemo, testSite } = require("./site");
+
+const [pxavu, mkdemo, site, script] = process.argv.slice(2);
+
+function nativeSnapshot(work, names) {
+  const collection = drawDemo(mkdemo, work, "native");
+  const snapshots = path.join(work, "snapshots");
+  const env = Object.assign({}, process.env);
+  delete env.COMSPEC;
+  execFileSync(pxavu, ["--headless", "--script", script, "--snapshots", snapshots, "pxavu.lst"],
+               { cwd: collection, env, stdio: "ignore" });
+  const pictures = {};
+  for (const name of names) pictures[name] = PNG.sync.read(fs.readFileSync(path.join(snapshots, name + ".png"))).data;
+  return pictures;
+}
+
+// In the page: true when the canvas shows the picture expected[name],
+// leaving out the arrow where the frame has one.
+function canvasShows(name, withArrow) {
+  const expected = window.expectedPictures[name];
+  const shown = document.getElementById("screen").getContext("2d").getImageData(0, 0, 640, 400).data;
+  const arrow = PxavuPage.pointer;
+  if (withArrow !== (arrow !== null)) return false;
+  for (let y = 0; y < 400; ++y) {
+    for (let x = 0; x < 640; ++x) {
+      if (arrow && x >= arrow[0] && x < arrow[0] + 12 && y >= arrow[1] && y < arrow[1] + 19) continue;
+      const i = 4 * (y * 640 + x);
+      if (shown[i] !== expected[i] || shown[i + 1] !== expected[i + 1] || shown[i + 2] !== expected[i + 2]) return false;
+    }
+  }
+  return true;
+}
+
+// Hands the native pictures to the page once, decoded there, so that
+// waiting for one costs the page little.
+async function givePictures(page, pictures) {
+  for (const [name, data] of Object.entries(pictures)) {
+    await page.evaluate((n, base64) => {
+      window.expectedPictures = window.expectedPictures || {};
+      window.expectedPictures[n] = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
+    }, name, Buffer.from(data).toString("base64"));
+  }
+}
+
+async function waitForPicture(page, name, withArrow, what) {
+  await until(page, canvasShows, 15000, what, name, withArrow);
+}
+
+// The page position of a screen pixel's middle, through the canvas's box.
+async function pagePoint(page, x, y) {
+  const box = await page.evaluate(() => {
+    const r = document.getElementById("screen").getBoundingClientRect();
+    return [r.left, r.top, r.width, r.height];
+  });
+  return [box[0] + (x + 0.5) * box[2] / 640, box[1] + (y + 0.5) * box[3] / 400];
+}
+
+// What the canvas showed when a step failed, for a look.
+async function saveCanvas(browser, file) {
+  const [page] = (await browser.pages()).slice(-1);
+  const data = await page.evaluate(() =>
+    Array.from(document.getElementById("screen").getContext("2d").getImageData(0, 0, 640, 400).data));
+  const png = new PNG({ width: 640, height: 400 });
+  png.data = Buffer.from(data);
+  fs.writeFileSync(file, PNG.sync.write(png));
+  console.log("the canvas is in " + file);
+}
+
+async function main() {
+  const work = fs.mkdtempSync(path.join(os.tmpdir(), "pxavu-input-"));
+  const expected = nativeSnapshot(work, ["03-menu-page0", "04-hover", "05-picture"]);
+  const folder = testSite(site, drawDemo(mkdemo, work, "web"));
+  const server = await serve(folder);
+  const browser = await launch(findChromium());
+  const steps = [];
+  const step = async (what, work) => {
+    await work();
+    steps.push(what);
+    console.log("ok: " + what);
+  };
+  try {
+    const page = await browser.newPage();
+    page.on("pageerror", (error) => console.log("page error: " + error.message));
+    await page.goto(server.url + "index.html");
+    await givePictures(page, expected);
+    await page.focus("#screen");
+    await step("the menu comes up after the opening pictures", () =>
+      waitForPicture(page, "03-menu-page0", true, "the menu"));
+    await step("a click on a cell opens its picture", async () => {
+      const [x, y] = await pagePoint(page, 200, 150);
+      await page.mouse.move(x, y);
+      await page.mouse.down();
+      await page.mouse.up();
+      await waitForPicture(page, "05-picture", false, "the picture");
+    });
+    await step("a key closes it", async () => {
+      await page.keyboard.press("Space");
+      await until(page, () => PxavuPage.pointer !== null, 15000, "the pointer again");
+      // The menu is back and follows the mouse: off the cell and onto it
+      // again brings its label, as when the tour first hovered it.
+      for (const [x, y] of [[328, 150], [200, 150]]) {
+        const [pageX, pageY] = await pagePoint(page, x, y);
+        await page.mouse.move(pageX, pageY);
+        await new Promise((resolve) => setTimeout(resolve, 100));
+      }
+      await waitForPicture(page, "04-hover", true, "the menu again");
+    });
+    await step("losing the focus releases a held key", async () => {
+      // Down held moves the pointer one row; the menu then waits for every
+      // key to be let go before it takes the next one.
+      const [startX, startY] = await page.evaluate(() => PxavuPage.pointer);
+      await page.keyboard.down("ArrowDown");
+      await until(page, (y) => PxavuPage.pointer && PxavuPage.pointer[1] > y, 5000, "Down to move the pointer", startY);
+      await page.evaluate(() => window.dispatchEvent(new Event("blur")));
+      // Were Down still held, the menu would go on waiting and Right do nothing.
+      await page.keyboard.press("ArrowRight");
+      await until(page, (x) => PxavuPage.pointer && PxavuPage.pointer[0] > x, 5000, "Right to move the pointer", startX);
+      await page.keyboard.up("ArrowDown");
+    });
+    await step("the exit code reaches the page", async () => {
+      await page.keyboard.press("Escape");
+      await until(page, () => PxavuPage.exitCode !== null, 10000, "the program to end");
+      const code = await page.evaluate(() => PxavuPage.exitCode);
+      const text = await page.evaluate(() => document.getElementById("status").textContent);
+      if (code !== 0 || !/exit code 0/.test(text)) throw new Error("exit code " + code + ", status \"" + text + "\"");
+    });
+  } catch (error) {
+    console.log("FAILED after " + steps.length + " steps: " + error.message);
+    await saveCanvas(browser, path.join(os.tmpdir(), "pxavu-input-failure.png"));
+    process.exitCode = 1;
+  } finally {
+    await browser.close();
+    server.stop();
+    fs.rmSync(folder, { recursive: true, force: true });
+    fs.rmSync(work, { recursive: true, force: true });
+  }
+}
+
+main().catch((error) => { console.log(error.stack || String(error)); process.exit(1); });
