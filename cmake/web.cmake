@@ -5,11 +5,13 @@
 #
 # PXAVU_WEB_COLLECTION   the folder bundled into the data file (its list file
 #                        is PXAVU_WEB_LIST, default pxavu.lst)
-# PXAVU_WEB_FONT         the glyph file the page's text layer reads
+# PXAVU_WEB_FONT         the glyph file of the page's text layer: the subset
+#                        of the code page 932 glyphs a native build makes
 
 set(PXAVU_WEB_COLLECTION "" CACHE PATH "The collection folder the page bundles")
 set(PXAVU_WEB_LIST "pxavu.lst" CACHE STRING "The list file of the bundled collection")
-set(PXAVU_WEB_FONT "/usr/share/unifont/unifont_jp.hex" CACHE FILEPATH "The glyph file of the page")
+set(PXAVU_WEB_FONT "${PXAVU_SOURCE_DIR}/build/pxavu-font.hex" CACHE FILEPATH
+    "The glyph file of the page (<native build>/pxavu-font.hex)")
 
 pxavu_library(pxavu_host_posix DIRS src/host/posix LINKS pxavu_machine)
 pxavu_library(pxavu_host_shared DIRS src/host/shared EXCLUDE png_write.cpp LINKS pxavu_machine)
@@ -70,7 +72,7 @@ find_program(FILE_PACKAGER file_packager.py PATHS /usr/share/emscripten/tools ${
 add_custom_command(
   OUTPUT ${PXAVU_WEB_SITE}/pxavu-font.data ${PXAVU_WEB_SITE}/pxavu-font.js
   COMMAND python3 ${FILE_PACKAGER} ${PXAVU_WEB_SITE}/pxavu-font.data --no-node
-          --preload ${PXAVU_WEB_FONT}@/usr/share/unifont/unifont_jp.hex
+          --preload ${PXAVU_WEB_FONT}@/font/pxavu-font.hex
           --js-output=${PXAVU_WEB_SITE}/pxavu-font.js
   DEPENDS ${PXAVU_WEB_FONT}
   VERBATIM)

@@ -3,8 +3,6 @@
 // IBM rows convert, in every build alike.
 #include "machine/sjis.h"
 
-#include <algorithm>
-
 #include "machine/cp932_table.h"
 
 namespace {
@@ -80,12 +78,11 @@ void AppendUtf8(std::string& output, char32_t code) {
 
 // The code page 932 bytes of a code point, or false when it has none.
 bool AppendSjis(std::string& output, char32_t code) {
-  const Cp932Reverse* end = Cp932FromUnicode + Cp932FromUnicodeCount;
-  const Cp932Reverse* found = std::lower_bound(
-      Cp932FromUnicode, end, code, [](const Cp932Reverse& entry, char32_t c) { return entry.Unicode < c; });
-  if (found == end || found->Unicode != code) return false;
-  if (found->Cp932 > 0xFF) output += static_cast<char>(found->Cp932 >> 8);
-  output += static_cast<char>(found->Cp932 & 0xFF);
+  if (code > 0xFFFF || Cp932ReversePages[code >> 8] == Cp932NoPage) return false;
+  std::uint16_t sjis = Cp932ReverseCodes[Cp932ReversePages[code >> 8]][code & 0xFF];
+  if (sjis == Cp932Unmapped) return false;
+  if (sjis > 0xFF) output += static_cast<char>(sjis >> 8);
+  output += static_cast<char>(sjis & 0xFF);
   return true;
 }
 

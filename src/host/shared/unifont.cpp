@@ -1,38 +1,42 @@
-// GNU Unifont glyphs for the text layer, read once from the hex file into
-// one sorted index and one pool of glyph bytes.
+// GNU Unifont hex files read once into memory: the installed font by
+// default, or the file a host names.
 #include "host/shared/unifont.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
-#include <cstdio>
-#include <string>
-#include <vector>
+#include <memory>
+#include <string_view>
 
 namespace {
 
-constexpr const char* FontFiles[] = {
+constexpr const char* InstalledFiles[] = {
     "/usr/share/unifont/unifont_jp.hex",  // Japanese-shaped CJK glyphs
     "/usr/share/unifont/unifont.hex",
 };
+constexpr std::size_t MaxFontBytes = 16 << 20;  // the full font is under 4 MB
+constexpr std::size_t ChunkBytes = 65536;
 
-struct GlyphEntry {
-  std::uint32_t Code;
-  std::uint32_t Offset;  // into Pool
-  bool Wide;             // 16 pixels (2 bytes a row) rather than 8
-};
-
-struct FontTable {
-  std::vector<GlyphEntry> Entries;  // sorted by Code
-  std::vector<std::uint8_t> Pool;   // 16 rows of 1 or 2 bytes per glyph
-};
-
-bool ReadFile(const char* path, std::string& text) {
-  std::FILE* file = std::fopen(path, "rb");
-  if (file == nullptr) return false;
-  char chunk[65536];
-  std::size_t got;
-  while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) text.append(chunk, got);
-  bool ok = !std::ferror(file);
-  std::fclose(file);
+// The whole regular file at path, at most MaxFontBytes, read in chunks from
+// the heap (a web build's stack is only 64 KB).
+bool ReadFontFile(const std::string& path, std::string& text) {
+  int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat info;
+  bool ok = fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+  auto chunk = std::make_unique<char[]>(ChunkBytes);
+  while (ok) {
+    ssize_t got = read(fd, chunk.get(), ChunkBytes);
+    if (got <= 0) {
+      ok = got == 0;
+      break;
+    }
+    text.append(chunk.get(), static_cast<std::size_t>(got));
+    ok = text.size() <= MaxFontBytes;
+  }
+  close(fd);
   return ok;
 }
 
@@ -44,7 +48,7 @@ int HexDigit(char c) {
 }
 
 // One "CODE:HEXBYTES" line with 32 (narrow) or 64 (wide) digits of glyph.
-void AddLine(std::string_view line, FontTable& font) {
+void AddLine(std::string_view line, UnifontTable& font) {
   std::size_t colon = line.find(':');
   if (colon == std::string_view::npos || colon == 0 || colon > 6) return;
   std::uint32_t code = 0;
@@ -57,44 +61,60 @@ void AddLine(std::string_view line, FontTable& font) {
   if (digits.size() != 32 && digits.size() != 64) return;
   for (char c : digits)
     if (HexDigit(c) < 0) return;
-  GlyphEntry entry{code, static_cast<std::uint32_t>(font.Pool.size()), digits.size() == 64};
+  UnifontTable::Entry entry{code, static_cast<std::uint32_t>(font.Pool.size()), digits.size() == 64};
   for (std::size_t i = 0; i < digits.size(); i += 2)
     font.Pool.push_back(static_cast<std::uint8_t>(HexDigit(digits[i]) * 16 + HexDigit(digits[i + 1])));
   font.Entries.push_back(entry);
 }
 
-FontTable LoadFont() {
-  FontTable font;
-  std::string text;
-  for (const char* path : FontFiles) {
-    text.clear();
-    if (ReadFile(path, text) && !text.empty()) break;
-  }
-  font.Pool.reserve(text.size() / 2);
-  font.Entries.reserve(text.size() / 36);
-  std::size_t start = 0;
-  while (start < text.size()) {
-    std::size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    AddLine(std::string_view(text).substr(start, end - start), font);
-    start = end + 1;
-  }
-  std::stable_sort(font.Entries.begin(), font.Entries.end(),
-                   [](const GlyphEntry& a, const GlyphEntry& b) { return a.Code < b.Code; });
-  return font;
+struct FontChoice {
+  UnifontTable Font;
+  bool Read = false;  // the installed font is read at the first glyph asked for
+};
+
+FontChoice& Choice() {
+  static FontChoice choice;
+  return choice;
 }
 
-const FontTable& Font() {
-  static const FontTable font = LoadFont();
-  return font;
+const UnifontTable& FontInUse() {
+  FontChoice& choice = Choice();
+  if (!choice.Read) ReadInstalledUnifont(choice.Font);
+  choice.Read = true;
+  return choice.Font;
 }
 
 }  // namespace
 
-bool UnifontGlyph(char32_t code, std::uint16_t rows[16], int& width) {
-  const FontTable& font = Font();
+bool ReadUnifont(const std::string& path, UnifontTable& font) {
+  std::string text;
+  if (!ReadFontFile(path, text)) return false;
+  UnifontTable read;
+  read.Pool.reserve(text.size() / 2);
+  read.Entries.reserve(text.size() / 36);
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    AddLine(std::string_view(text).substr(start, end - start), read);
+    start = end + 1;
+  }
+  if (read.Entries.empty()) return false;
+  std::stable_sort(read.Entries.begin(), read.Entries.end(),
+                   [](const UnifontTable::Entry& a, const UnifontTable::Entry& b) { return a.Code < b.Code; });
+  font = std::move(read);
+  return true;
+}
+
+bool ReadInstalledUnifont(UnifontTable& font) {
+  for (const char* path : InstalledFiles)
+    if (ReadUnifont(path, font)) return true;
+  return false;
+}
+
+bool FindUnifontGlyph(const UnifontTable& font, char32_t code, std::uint16_t rows[16], int& width) {
   auto found = std::lower_bound(font.Entries.begin(), font.Entries.end(), code,
-                                [](const GlyphEntry& e, char32_t c) { return e.Code < c; });
+                                [](const UnifontTable::Entry& e, char32_t c) { return e.Code < c; });
   if (found == font.Entries.end() || found->Code != code) return false;
   const std::uint8_t* bytes = font.Pool.data() + found->Offset;
   for (int row = 0; row < 16; ++row)
@@ -102,4 +122,16 @@ bool UnifontGlyph(char32_t code, std::uint16_t rows[16], int& width) {
                             : static_cast<std::uint16_t>(bytes[row] << 8);
   width = found->Wide ? 16 : 8;
   return true;
+}
+
+bool UseUnifontFile(const std::string& path) {
+  UnifontTable font;
+  if (!ReadUnifont(path, font)) return false;
+  Choice().Font = std::move(font);
+  Choice().Read = true;
+  return true;
+}
+
+bool UnifontGlyph(char32_t code, std::uint16_t rows[16], int& width) {
+  return FindUnifontGlyph(FontInUse(), code, rows, width);
 }

@@ -6,6 +6,7 @@
 
 #include "base/data_area.h"
 #include "host/posix/safe_file.h"
+#include "host/shared/unifont.h"
 #include "host/web/web_host.h"
 #include "host/web/web_page.h"
 #include "host/web/web_script_host.h"
@@ -18,6 +19,8 @@
 namespace {
 
 constexpr std::size_t MaxScriptBytes = 1 << 20;
+// The page's font file (the data file pxavu-font.data holds it).
+constexpr const char* PageFont = "/font/pxavu-font.hex";
 
 // Handlers are programs of the user's computer: the page cannot run them,
 // and says so once, when a collection names any.
@@ -79,6 +82,7 @@ int RunOnce(const PageRun& run, FolderCatalogue catalogue) {
 }  // namespace
 
 void RunWebPage(FolderCatalogue catalogue) {
+  if (!UseUnifontFile(PageFont)) PageNote("the font file is missing: text will not show");
   for (;;) {
     PageRun run = PageWaitForRun();
     int code = RunOnce(run, catalogue);
