@@ -4,7 +4,11 @@ ASAN_BUILD ?= build-asan
 JOBS       ?= $(shell nproc)
 CMAKE_GEN  := -G Ninja
 
-.PHONY: all bootstrap build asan test demo install clean
+WEB_BUILD  ?= build-web
+WEB_PORT   ?= 8000
+COLLECTION ?=
+
+.PHONY: all bootstrap build asan test demo install clean web web-serve web-program
 
 PREFIX ?= /usr/local
 
@@ -21,10 +25,26 @@ asan: bootstrap
 	@cmake -S . -B $(ASAN_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DPXAVU_SANITIZE=ON >/dev/null
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)
 
-test: build asan
+test: build asan web-program
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 	@cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS)
 	@tools/fuzz-smoke build-fuzz
+
+# The browser version in $(WEB_BUILD)/site: the demo, or the collection in
+# COLLECTION=DIR; web-serve shows it on 127.0.0.1.
+web: build
+	@JOBS=$(JOBS) tools/build-web $(BUILD) $(WEB_BUILD) $(COLLECTION)
+
+web-serve: web
+	@echo "PXAVU: http://127.0.0.1:$(WEB_PORT)/ (Ctrl+C stops the server)"
+	@python3 -m http.server $(WEB_PORT) --bind 127.0.0.1 --directory $(WEB_BUILD)/site
+
+# The browser tests' program and page (they package their own collection);
+# without emscripten they are skipped.
+web-program: build
+	@if command -v emcmake >/dev/null 2>&1; then \
+	  JOBS=$(JOBS) tools/build-web $(BUILD) $(WEB_BUILD) --program-only; \
+	else echo "web: no emscripten; the browser tests are skipped"; fi
 
 demo: build
 	@tools/demo $(BUILD)

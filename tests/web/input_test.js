@@ -124,6 +124,9 @@ async function main() {
       await page.keyboard.down("ArrowDown");
       await until(page, (y) => PxavuPage.pointer && PxavuPage.pointer[1] > y, 5000, "Down to move the pointer", startY);
       await page.evaluate(() => window.dispatchEvent(new Event("blur")));
+      // A key pressed while the menu waits is taken as part of that wait:
+      // give the menu a few frames to see that nothing is held any more.
+      await new Promise((resolve) => setTimeout(resolve, 300));
       // Were Down still held, the menu would go on waiting and Right do nothing.
       await page.keyboard.press("ArrowRight");
       await until(page, (x) => PxavuPage.pointer && PxavuPage.pointer[0] > x, 5000, "Right to move the pointer", startX);
