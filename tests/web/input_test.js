@@ -1,8 +1,10 @@
 // The page in real time with real input: the demo's menu comes up, a click
 // on a cell opens its picture, a key closes it, losing the focus releases a
-// held key, and the quit key's exit code reaches the page. What the canvas
-// shows is compared with the native headless snapshots of the demo tour.
-// Usage: node input_test.js PXAVU MKDEMO SITE SCRIPT
+// held key, and the quit key's exit code reaches the page. Then the menu
+// pages kept in the browser's storage and forgotten, and a folder of the
+// user's without a list file, catalogued in the page. What the canvas shows
+// is compared with native headless snapshots.
+// Usage: node input_test.js PXAVU MKDEMO SITE SCRIPT PITOOL
 "use strict";
 const { execFileSync } = require("child_process");
 const fs = require("fs");
@@ -12,7 +14,7 @@ const { PNG } = require("pngjs");
 const { launch, findChromium, serve, until } = require("./browser");
 const { drawDemo, testSite } = require("./site");
 
-const [pxavu, mkdemo, site, script] = process.argv.slice(2);
+const [pxavu, mkdemo, site, script, pitool] = process.argv.slice(2);
 
 function nativeSnapshot(work, names) {
   const collection = drawDemo(mkdemo, work, "native");
@@ -78,9 +80,30 @@ async function saveCanvas(browser, file) {
   console.log("the canvas is in " + file);
 }
 
+// A folder of three of the demo's pictures and no list file; and the menu
+// native pxavu shows once pitool has catalogued a copy of it.
+function ownFolder(work) {
+  const demo = drawDemo(mkdemo, work, "own-demo");
+  const folder = path.join(work, "own", "Mine");
+  const copy = path.join(work, "own-native", "Mine");
+  for (const target of [folder, copy]) {
+    fs.mkdirSync(target, { recursive: true });
+    for (const name of ["cat.pi", "julia.pi", "tree.pi"]) fs.copyFileSync(path.join(demo, name), path.join(target, name));
+  }
+  execFileSync(pitool, ["catalogue", copy], { stdio: "ignore" });
+  const tour = path.join(work, "own.script");
+  fs.writeFileSync(tour, "wait 120\nsnap menu.png\ntype pf5\nwait 20\n");
+  const env = Object.assign({}, process.env);
+  delete env.COMSPEC;
+  execFileSync(pxavu, ["--headless", "--script", tour, "--snapshots", work, "pxavu.lst"], { cwd: copy, env, stdio: "ignore" });
+  return { folder, menu: PNG.sync.read(fs.readFileSync(path.join(work, "menu.png"))).data };
+}
+
 async function main() {
   const work = fs.mkdtempSync(path.join(os.tmpdir(), "pxavu-input-"));
   const expected = nativeSnapshot(work, ["03-menu-page0", "04-hover", "05-picture"]);
+  const own = ownFolder(work);
+  expected["own-menu"] = own.menu;
   const folder = testSite(site, drawDemo(mkdemo, work, "web"));
   const server = await serve(folder);
   const browser = await launch(findChromium());
@@ -138,6 +161,26 @@ async function main() {
       const code = await page.evaluate(() => PxavuPage.exitCode);
       const text = await page.evaluate(() => document.getElementById("status").textContent);
       if (code !== 0 || !/exit code 0/.test(text)) throw new Error("exit code " + code + ", status \"" + text + "\"");
+    });
+    await step("the menu page the program wrote is there on the next visit", async () => {
+      await page.reload();
+      await until(page, () => PxavuPage.restored !== null, 10000, "the stored pages");
+      const restored = await page.evaluate(() => PxavuPage.restored);
+      if (!restored.includes("pxavu.lst0.pi")) throw new Error("restored: " + restored.join(" "));
+    });
+    await step("forgetting them leaves none for the next visit", async () => {
+      await page.click("#forget");
+      await until(page, () => PxavuPage.forgotten, 5000, "the pages to be forgotten");
+      await page.reload();
+      await until(page, () => PxavuPage.restored !== null, 10000, "the stored pages");
+      const restored = await page.evaluate(() => PxavuPage.restored);
+      if (restored.length !== 0) throw new Error("restored: " + restored.join(" "));
+    });
+    await step("a folder without a list file is catalogued and shown", async () => {
+      await givePictures(page, { "own-menu": expected["own-menu"] });
+      const input = await page.$("#folder-input");
+      await input.uploadFile(own.folder);
+      await waitForPicture(page, "own-menu", true, "the folder's menu");
     });
   } catch (error) {
     console.log("FAILED after " + steps.length + " steps: " + error.message);

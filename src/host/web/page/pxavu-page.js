@@ -20,6 +20,7 @@ var PxavuPage = (function () {
     snapOrder: [],
     exitCode: null,       // the last run's exit code
     pointer: null,
+    restored: null,       // the cached menu pages this run found in the browser's storage
     firstFrameAt: null,   // performance.now() of the first frame drawn
     drawTimes: [],        // performance.now() of every frame drawn (the last 20000)
     running: false,
@@ -273,7 +274,10 @@ var PxavuPage = (function () {
         cursor.continue();
       };
       return restored;
-    }).then(function () { if (restored.length) note(restored.length + " cached menu pages from this browser"); });
+    }).then(function () {
+      page.restored = restored;
+      if (restored.length) note(restored.length + " cached menu pages from this browser");
+    });
   }
   page.fileWritten = function (path) {
     if (!collection.id || params.has("script")) return;
@@ -287,7 +291,10 @@ var PxavuPage = (function () {
     var id = collection.id;
     if (!id) return;
     withStore("readwrite", function (store) { store.delete(keyRange(id)); })
-      .then(function () { note("cached menu pages of this collection forgotten in this browser"); });
+      .then(function () {
+        page.forgotten = id;
+        note("cached menu pages of this collection forgotten in this browser");
+      });
   });
 
   // The user's own folder: copied into the file system under /user, then run
@@ -296,7 +303,7 @@ var PxavuPage = (function () {
   function loadFolder(files) {
     if (!files.length) return;
     var top = files[0].path.split("/")[0];
-    var folder = "/user/" + (++folderCount);
+    var folder = "/user/" + (++folderCount) + "/" + top;
     FS.mkdirTree(folder);
     return Promise.all(files.map(function (file) {
       return file.read().then(function (buffer) {
