@@ -27,11 +27,12 @@ add_library(pxavu_web_catalogue STATIC
 target_include_directories(pxavu_web_catalogue PUBLIC ${PXAVU_SOURCE_DIR}/tools)
 target_link_libraries(pxavu_web_catalogue PUBLIC pxavu_pi pxavu_host_tool pxavu_host_shared)
 
-# Only the calls that can reach the host's sleep are rewritten for ASYNCIFY
-# (see tools/web/asyncify-only.txt); the decoder and the drawing run as plain
-# WebAssembly.
+# ASYNCIFY rewrites every function that may have the host's sleep beneath it;
+# tools/web/asyncify-remove.txt names those that never do (the decoder, the
+# encoder, the drawing), so that they run as plain WebAssembly.
 set(PXAVU_WEB_SITE ${CMAKE_BINARY_DIR}/site)
 file(READ ${PXAVU_SOURCE_DIR}/tools/web/asyncify-remove.txt ASYNCIFY_REMOVE_TEXT)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PXAVU_SOURCE_DIR}/tools/web/asyncify-remove.txt)
 string(REGEX REPLACE "#[^\n]*\n" "" ASYNCIFY_REMOVE_TEXT "${ASYNCIFY_REMOVE_TEXT}")
 string(REGEX REPLACE "[ \t\r\n]+" ";" ASYNCIFY_REMOVE_LIST "${ASYNCIFY_REMOVE_TEXT}")
 list(FILTER ASYNCIFY_REMOVE_LIST EXCLUDE REGEX "^$")
@@ -42,7 +43,7 @@ if(ASYNCIFY_REMOVE_JOINED)
   set(ASYNCIFY_REMOVE_OPTION "SHELL:-s ASYNCIFY_REMOVE=[${ASYNCIFY_REMOVE_JOINED}]")
 endif()
 
-add_executable(pxavu_web tools/web/pxavu_web_main.cpp)
+add_executable(pxavu_web tools/web/pxavu_web_main.cpp tools/web/decode_timing.cpp)
 target_link_libraries(pxavu_web PRIVATE pxavu_host_web pxavu_web_catalogue)
 set_target_properties(pxavu_web PROPERTIES OUTPUT_NAME pxavu SUFFIX ".js"
                       RUNTIME_OUTPUT_DIRECTORY ${PXAVU_WEB_SITE})
@@ -50,8 +51,8 @@ target_link_options(pxavu_web PRIVATE
   -sASYNCIFY -sASYNCIFY_STACK_SIZE=262144 ${ASYNCIFY_REMOVE_OPTION}
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=33554432
   -sFORCE_FILESYSTEM=1 -sEXIT_RUNTIME=0
-  -sEXPORTED_FUNCTIONS=_main,_WebKeyKind,_malloc,_free
-  -sEXPORTED_RUNTIME_METHODS=FS,stringToUTF8)
+  -sEXPORTED_FUNCTIONS=_main,_WebKeyKind,_WebTimeDecoding,_malloc,_free
+  -sEXPORTED_RUNTIME_METHODS=FS,stringToUTF8,lengthBytesUTF8,HEAPF64)
 
 # The page and the bundled collection's data file.
 file(GLOB PAGE_FILES CONFIGURE_DEPENDS ${PXAVU_SOURCE_DIR}/src/host/web/page/*)

@@ -14,7 +14,8 @@ WebHost::WebHost(bool aspect)
 
 std::uint64_t WebHost::Now() { return now_; }
 
-void WebHost::Poll(PollKind) {
+void WebHost::Poll(PollKind kind) {
+  lastPoll_ = kind;
   ServePage();
   AdvanceClock();
 }

@@ -16,6 +16,13 @@
 #include "host/shared/shown_frame.h"
 #include "host/web/web_page.h"
 
+// How the host wakes for the next change of the retrace bit (web_input.cpp):
+// when the span until the change after is at least WideWindowMicroseconds,
+// a timer wakes it (timers wake up to a millisecond late); a shorter span
+// gets a timer that stops TimerLeadMicroseconds short, then yields.
+inline constexpr std::uint64_t WideWindowMicroseconds = 4000;
+inline constexpr std::uint64_t TimerLeadMicroseconds = 600;
+
 // The exit code of a run the page stopped to start another collection.
 inline constexpr int StoppedByPage = -1;
 
@@ -65,6 +72,7 @@ class WebHost : public PosixHost {
   std::uint64_t lastInput_ = 0;       // counter value of the last event handled
   std::uint64_t waitUntil_ = 0;       // machine time before which a held-back release waits
   std::uint64_t frameCounts_ = 0;     // one frame in counter units
+  PollKind lastPoll_ = PollKind::PortRead;
   HeldInput held_;
   std::map<int, std::string> written_;  // handles of files being written, and their paths
 };

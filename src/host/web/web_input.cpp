@@ -105,13 +105,30 @@ void WebHost::MovePointer(int areaX, int areaY) {
   MachineMovePointer(point.X, point.Y);
 }
 
-// Sleeps until the retrace bit next changes (just after it), or a held-back
-// release is due; the page's events queue up meanwhile.
+// Sleeps until the retrace bit has changed once (and not twice), or a
+// held-back release is due; the page's events queue up meanwhile. After the
+// end of a retrace there is most of a frame to wake in, and a timer does;
+// the retrace itself lasts about a millisecond, so a timer stops short of it
+// and the page is only yielded to for the rest. A program that polls only
+// its input never sees the retrace bit: it sleeps for a frame, or until the
+// next input event.
 void WebHost::SleepUntilChange(std::uint64_t counter) {
-  std::uint64_t target = NextRetraceChange(ClockTicks(clock_, counter)) + WakeMarginTicks;
-  std::uint64_t wakeAt = ClockCounter(clock_, target);
-  if (waitUntil_ > ClockTicks(clock_, counter)) wakeAt = std::min(wakeAt, ClockCounter(clock_, waitUntil_));
-  std::uint64_t milliseconds = wakeAt > counter ? (wakeAt - counter) / 1000 : 0;
-  PageSleep(static_cast<int>(milliseconds));
+  std::uint64_t tick = ClockTicks(clock_, counter);
+  std::uint64_t change = NextRetraceChange(tick);
+  std::uint64_t opens = ClockCounter(clock_, change + WakeMarginTicks);
+  std::uint64_t closes = ClockCounter(clock_, NextRetraceChange(change));
+  bool releaseDue = waitUntil_ > tick;
+  if (releaseDue) {
+    std::uint64_t due = ClockCounter(clock_, waitUntil_);
+    if (due < opens) opens = closes = due;
+  }
+  if (lastPoll_ == PollKind::InputRead && !releaseDue) {
+    PageSleepUntilInput(static_cast<int>(frameCounts_ / 1000));
+  } else if (std::uint64_t lead = closes - opens >= WideWindowMicroseconds ? 0 : TimerLeadMicroseconds;
+             opens > counter + lead) {
+    PageSleep(static_cast<int>((opens - counter - lead + (lead == 0 ? 999 : 0)) / 1000));
+  } else {
+    PageYield();
+  }
   PumpEvents(PageMicroseconds());
 }

@@ -39,6 +39,12 @@ EM_JS(void, JsSnapped, (const char* name), { PxavuPage.snapped(UTF8ToString(name
 
 EM_JS(void, JsProgramEnded, (int code), { PxavuPage.programEnded(code); });
 
+EM_ASYNC_JS(void, JsYield, (), { await new Promise(function (resolve) { PxavuPage.yieldSoon(resolve); }); });
+
+EM_ASYNC_JS(void, JsSleep, (int milliseconds, int untilInput), {
+  await new Promise(function (resolve) { PxavuPage.sleepFor(milliseconds, resolve, untilInput); });
+});
+
 // The next run as lines: mode, folder, list file, script path, aspect.
 EM_ASYNC_JS(char*, JsWaitForRun, (), {
   var text = await PxavuPage.nextRun();
@@ -60,7 +66,11 @@ std::string Line(const std::string& text, std::size_t& start) {
 
 std::uint64_t PageMicroseconds() { return static_cast<std::uint64_t>(JsNow() * 1000.0); }
 
-void PageSleep(int milliseconds) { emscripten_sleep(static_cast<unsigned>(milliseconds)); }
+void PageSleep(int milliseconds) { JsSleep(milliseconds, 0); }
+
+void PageSleepUntilInput(int milliseconds) { JsSleep(milliseconds, 1); }
+
+void PageYield() { JsYield(); }
 
 void PageDraw(const std::uint8_t* rgba, bool pointerShown, int pointerX, int pointerY) {
   JsDraw(rgba, pointerShown ? 1 : 0, pointerX, pointerY);

@@ -8,8 +8,14 @@
 
 // The page's clock in microseconds (performance.now()).
 std::uint64_t PageMicroseconds();
-// Gives the page the thread for at least `milliseconds` (ASYNCIFY).
+// Gives the page the thread for at least `milliseconds` (ASYNCIFY). The
+// page's timers count whole milliseconds.
 void PageSleep(int milliseconds);
+// The same, ended early by the page's next input event.
+void PageSleepUntilInput(int milliseconds);
+// Gives the page the thread only until it has handled what is queued (a
+// message to itself: no timer and no 4 ms floor).
+void PageYield();
 
 // Shows 640x400 RGBA bytes in the canvas; tells the page whether the
 // pointer arrow is drawn in them, and where its tip is.

@@ -29,7 +29,35 @@ var PxavuPage = (function () {
   var pendingRun = null;     // the text of the next run, once the page has one
   var runWaiter = null;      // resolves the program's wait for a run
 
-  function push(kind, a, b, c, d) { page.events.push([kind, a | 0, b | 0, c | 0, d | 0]); }
+  // A message to the page itself: the program goes on as soon as the page
+  // has handled its events, without the floor of a timer.
+  var wakeChannel = new MessageChannel(), wakers = [];
+  wakeChannel.port1.onmessage = function () { var wake = wakers.shift(); if (wake) wake(); };
+  page.yieldSoon = function (resolve) {
+    wakers.push(resolve);
+    wakeChannel.port2.postMessage(0);
+  };
+  // A timer set from a timer's callback waits 4 ms at the least once such
+  // timers nest five deep; one set from a message does not.
+  // A sleep that input may end early: the program only polls its input.
+  var inputSleep = null;
+  page.sleepFor = function (milliseconds, resolve, untilInput) {
+    page.yieldSoon(function () {
+      var sleep = { resolve: resolve };
+      sleep.timer = setTimeout(function () { wake(sleep); }, milliseconds);
+      if (untilInput) inputSleep = sleep;
+    });
+  };
+  function wake(sleep) {
+    if (inputSleep === sleep) inputSleep = null;
+    clearTimeout(sleep.timer);
+    sleep.resolve();
+  }
+
+  function push(kind, a, b, c, d) {
+    page.events.push([kind, a | 0, b | 0, c | 0, d | 0]);
+    if (inputSleep) wake(inputSleep);
+  }
   function note(text) { statusLine.textContent = text; statusLine.title = text; }
   page.note = note;
 
@@ -359,9 +387,29 @@ var PxavuPage = (function () {
     readEntry(entry, files).then(function () { loadFolder(files); });
   });
 
-  // The start: the bundled collection, or the test mode's script run on it.
+  // The benchmark mode: the decoder timed on every picture of the bundled
+  // collection, inside this module as the program runs it.
+  function timeDecoding() {
+    var seconds = Module._malloc(16);
+    page.bench = FS.readdir(collection.folder).filter(function (n) { return /\.pi$/i.test(n); }).sort()
+      .map(function (name) {
+        var path = collection.folder + "/" + name, length = lengthBytesUTF8(path) + 1;
+        var bytes = Module._malloc(length);
+        Module.stringToUTF8(path, bytes, length);
+        var megapixels = Module._WebTimeDecoding(bytes, 100, seconds);
+        Module._free(bytes);
+        return { name: name, megapixels: megapixels, decode: HEAPF64[seconds >> 3], load: HEAPF64[(seconds >> 3) + 1] };
+      });
+    Module._free(seconds);
+    note("decoder timed on " + page.bench.length + " pictures");
+  }
+
+  // The start: the bundled collection, the test mode's script run on it, or
+  // the benchmark mode.
   page.start = function () {
-    if (params.has("script")) {
+    if (params.has("bench")) {
+      setTimeout(timeDecoding, 0);
+    } else if (params.has("script")) {
       fetch(params.get("script")).then(function (response) { return response.text(); }).then(function (text) {
         FS.writeFile("/script.txt", text);
         note("script " + params.get("script"));
