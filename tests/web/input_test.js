@@ -1,6 +1,7 @@
 // The page in real time with real input: the demo's menu comes up, a click
-// on a cell opens its picture, a key closes it, losing the focus releases a
-// held key, and the quit key's exit code reaches the page. Then the menu
+// on a cell opens its picture, a key closes it, touch taps, drags and taps
+// with two fingers, losing the focus releases a held key, and the quit key's
+// exit code reaches the page. Then the menu
 // pages kept in the browser's storage and forgotten, and a folder of the
 // user's without a list file, catalogued in the page. What the canvas shows
 // is compared with native headless snapshots.
@@ -57,6 +58,7 @@ async function givePictures(page, pictures) {
 }
 
 async function waitForPicture(page, name, withArrow, what) {
+  await page.evaluate((source) => { window.canvasShowsPicture = eval("(" + source + ")"); }, canvasShows.toString());
   await until(page, canvasShows, 15000, what, name, withArrow);
 }
 
@@ -101,7 +103,7 @@ function ownFolder(work) {
 
 async function main() {
   const work = fs.mkdtempSync(path.join(os.tmpdir(), "pxavu-input-"));
-  const expected = nativeSnapshot(work, ["03-menu-page0", "04-hover", "05-picture"]);
+  const expected = nativeSnapshot(work, ["03-menu-page0", "04-hover", "05-picture", "06-panorama-corner"]);
   const own = ownFolder(work);
   expected["own-menu"] = own.menu;
   const folder = testSite(site, drawDemo(mkdemo, work, "web"));
@@ -140,9 +142,31 @@ async function main() {
       }
       await waitForPicture(page, "04-hover", true, "the menu again");
     });
+    await step("touch: a tap opens the panorama, a drag pans it, a two-finger tap (both buttons) closes it", async () => {
+      const cdp = await page.target().createCDPSession();
+      await cdp.send("Emulation.setTouchEmulationEnabled", { enabled: true, maxTouchPoints: 2 });
+      const touch = (type, touchPoints) => cdp.send("Input.dispatchTouchEvent", { type, touchPoints });
+      const [x, y] = await pagePoint(page, 200, 360);
+      await touch("touchStart", [{ x, y }]);
+      await touch("touchEnd", []);
+      await waitForPicture(page, "06-panorama-corner", false, "the panorama after a tap");
+      // In a large picture one button pans; only both close it.
+      for (let i = 1; i <= 10; ++i) await touch(i === 1 ? "touchStart" : "touchMove", [{ x: x - 20 * i, y: y - 12 * i }]);
+      await touch("touchEnd", []);
+      await until(page, (picture) => !(window.canvasShowsPicture)(picture, false), 5000, "the drag to pan",
+                  "06-panorama-corner");
+      await touch("touchStart", [{ x, y, id: 1 }, { x: x + 40, y: y + 10, id: 2 }]);
+      await touch("touchEnd", []);
+      await until(page, () => PxavuPage.pointer !== null, 15000, "the menu after a two-finger tap");
+      await cdp.send("Emulation.setTouchEmulationEnabled", { enabled: false });
+      await cdp.detach();
+    });
     await step("losing the focus releases a held key", async () => {
       // Down held moves the pointer one row; the menu then waits for every
       // key to be let go before it takes the next one.
+      const [menuX, menuY] = await pagePoint(page, 200, 150);
+      await page.mouse.move(menuX, menuY);
+      await until(page, () => PxavuPage.pointer && PxavuPage.pointer[1] === 150, 5000, "the pointer on the cell");
       const [startX, startY] = await page.evaluate(() => PxavuPage.pointer);
       await page.keyboard.down("ArrowDown");
       await until(page, (y) => PxavuPage.pointer && PxavuPage.pointer[1] > y, 5000, "Down to move the pointer", startY);
