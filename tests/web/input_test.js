@@ -142,6 +142,25 @@ async function main() {
       }
       await waitForPicture(page, "04-hover", true, "the menu again");
     });
+    await step("F12 downloads a screenshot of the screen without the arrow", async () => {
+      const downloads = path.join(work, "downloads");
+      fs.mkdirSync(downloads);
+      const cdp = await browser.target().createCDPSession();
+      await cdp.send("Browser.setDownloadBehavior", { behavior: "allow", downloadPath: downloads });
+      await page.keyboard.press("F12");
+      const deadline = Date.now() + 10000;
+      let files = [];
+      while (Date.now() < deadline && !(files = fs.readdirSync(downloads).filter((n) => /^pxavu-.*\.png$/.test(n))).length) {
+        await new Promise((resolve) => setTimeout(resolve, 100));
+      }
+      await cdp.detach();
+      const status = await page.evaluate(() => document.getElementById("status").textContent);
+      if (files.length !== 1) throw new Error("downloads: " + fs.readdirSync(downloads).join(" ") + "; status: " + status);
+      const shot = PNG.sync.read(fs.readFileSync(path.join(downloads, files[0])));
+      if (shot.width !== 640 || shot.height !== 400 || !shot.data.equals(Buffer.from(expected["04-hover"]))) {
+        throw new Error("the screenshot is not the menu as the headless snapshot has it");
+      }
+    });
     await step("touch: a tap opens the panorama, a drag pans it, a two-finger tap (both buttons) closes it", async () => {
       const cdp = await page.target().createCDPSession();
       await cdp.send("Emulation.setTouchEmulationEnabled", { enabled: true, maxTouchPoints: 2 });

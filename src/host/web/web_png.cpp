@@ -24,7 +24,7 @@ EM_JS(int, JsWritePng, (const char* path, const std::uint8_t* rgba, int width, i
     for (var i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i);
     var target = UTF8ToString(path);
     var temporary = target + ".tmp" + Date.now();
-    FS.writeFile(temporary, bytes, {flags: "wx"});
+    FS.writeFile(temporary, bytes, {flags: 193});  // O_WRONLY | O_CREAT | O_EXCL
     FS.rename(temporary, target);
     return 0;
   } catch (error) {
