@@ -31,11 +31,13 @@ test: build asan web-program
 	@tools/fuzz-smoke build-fuzz
 
 # The browser version in $(WEB_BUILD)/site: the demo, or the collection in
-# COLLECTION=DIR; web-serve shows it on 127.0.0.1.
+# COLLECTION=DIR.
 web: build
 	@JOBS=$(JOBS) tools/build-web $(BUILD) $(WEB_BUILD) $(COLLECTION)
 
-web-serve: web
+# Serves the site as built (make web first; COLLECTION=DIR builds that one).
+web-serve:
+	@if [ -n "$(COLLECTION)" ] || [ ! -f $(WEB_BUILD)/site/pxavu.data ]; then $(MAKE) --no-print-directory web; fi
 	@echo "PXAVU: http://127.0.0.1:$(WEB_PORT)/ (Ctrl+C stops the server)"
 	@python3 -m http.server $(WEB_PORT) --bind 127.0.0.1 --directory $(WEB_BUILD)/site
 
