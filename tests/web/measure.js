@@ -53,10 +53,12 @@ function pacing(label, times) {
   if (gaps.length === 0) return console.log(label + ": no frames");
   const span = times[times.length - 1] - times[0];
   const late = gaps.filter((g) => g > 25).length;
+  const where = gaps.map((g, i) => [g, times[i] - times[0]]).filter(([g]) => g > 25)
+    .map(([g, at]) => g.toFixed(1) + " ms at +" + at.toFixed(0) + " ms");
   const sorted = gaps.slice().sort((a, b) => a - b);
   console.log(label + ": " + times.length + " frames in " + (span / 1000).toFixed(3) + " s = " +
               ((times.length - 1) / span * 1000).toFixed(2) + " Hz; gaps median " + sorted[sorted.length >> 1].toFixed(2) +
-              " ms, max " + sorted[sorted.length - 1].toFixed(2) + " ms, " + late + " gaps over 25 ms (a missed frame)");
+              " ms, max " + sorted[sorted.length - 1].toFixed(2) + " ms, " + late + " gaps over 25 ms (a missed frame)" + (where.length ? ": " + where.join(", ") : ""));
 }
 
 // The frames of one span in which every frame changes: consecutive draws
@@ -95,9 +97,13 @@ async function main() {
     await page.goto(server.url + "index.html");
     await until(page, () => PxavuPage.pointer !== null, 20000, "the menu");
     const opening = await page.evaluate(() => PxavuPage.drawTimes.slice());
+    const lags = await page.evaluate(() => PxavuPage.drawLags.slice());
     const first = opening[0];
     pacing("opening fade-in (galaxy)", longestRun(opening, first, first + 1500));
-    pacing("whole opening until the menu", opening);
+    console.log("machine clock behind the page's, opening: " + lags[0].toFixed(1) + " ms at the first frame, " +
+                lags[lags.length - 1].toFixed(1) + " ms at the menu (" +
+                ((lags[lags.length - 1] - lags[0]) / (1000 / 60)).toFixed(2) + " frames lost over " + lags.length + " frames drawn)");
+    console.log("first frame to the menu: " + ((opening[opening.length - 1] - first) / 1000).toFixed(2) + " s");
     await sleep(2000);
     const root = browser.process().pid;
     const before = treeCpuSeconds(root);
@@ -116,7 +122,11 @@ async function main() {
     await page.mouse.up();
     await sleep(4000);
     const after = await page.evaluate((m) => PxavuPage.drawTimes.filter((t) => t > m), mark);
+    const afterLags = await page.evaluate((m) => PxavuPage.drawLags.filter((l, i) => PxavuPage.drawTimes[i] > m), mark);
     pacing("panorama fade and scroll-in", longestRun(after, mark, mark + 4000));
+    console.log("machine clock lag during the panorama: " + afterLags[0].toFixed(1) + " -> " +
+                afterLags[afterLags.length - 1].toFixed(1) + " ms (" +
+                ((afterLags[afterLags.length - 1] - afterLags[0]) / (1000 / 60)).toFixed(2) + " frames lost)");
     await browser.close();
 
     const bench = await launch(chromium);

@@ -40,7 +40,8 @@ void WebHost::Present() {
   RenderScreen(frame_.data(), UnifontGlyph);
   if (machine.PointerShown) DrawPointerArrow(frame_.data(), machine.PointerX, machine.PointerY);
   RgbToRgba(frame_.data(), rgba_.data());
-  PageDraw(rgba_.data(), machine.PointerShown, machine.PointerX, machine.PointerY);
+  PageDraw(rgba_.data(), machine.PointerShown, machine.PointerX, machine.PointerY,
+           static_cast<double>(clock_.LagTicks) / TicksPerSecond);
   KeepShownFrame(shown_[0]);
   redraw_ = false;
 }

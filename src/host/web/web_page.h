@@ -18,8 +18,10 @@ void PageSleepUntilInput(int milliseconds);
 void PageYield();
 
 // Shows 640x400 RGBA bytes in the canvas; tells the page whether the
-// pointer arrow is drawn in them, and where its tip is.
-void PageDraw(const std::uint8_t* rgba, bool pointerShown, int pointerX, int pointerY);
+// pointer arrow is drawn in them, and where its tip is, and how far the
+// machine's clock has fallen behind the page's (the host woke too late to
+// show a retrace in time), for the page's frame statistics.
+void PageDraw(const std::uint8_t* rgba, bool pointerShown, int pointerX, int pointerY, double lagSeconds);
 // Places the canvas: a box in device pixels of the screen area, the canvas's
 // own pixels 640 by `height`.
 void PagePlaceCanvas(int x, int y, int width, int height);

@@ -23,6 +23,7 @@ var PxavuPage = (function () {
     restored: null,       // the cached menu pages this run found in the browser's storage
     firstFrameAt: null,   // performance.now() of the first frame drawn
     drawTimes: [],        // performance.now() of every frame drawn (the last 20000)
+    drawLags: [],         // and the machine clock's lag behind the page's then, in ms
     running: false,
   };
   var collection = { folder: "/collection", list: typeof PXAVU_LIST === "string" ? PXAVU_LIST : "pxavu.lst", id: null };
@@ -62,13 +63,17 @@ var PxavuPage = (function () {
   page.note = note;
 
   // Drawing.
-  page.draw = function (rgba, pointer) {
+  page.draw = function (rgba, pointer, lag) {
     page.pointer = pointer;  // [x, y] of the arrow drawn in the frame, or null
     context.putImageData(new ImageData(new Uint8ClampedArray(rgba), 640, 400), 0, 0);
     var now = performance.now();
     if (page.firstFrameAt === null) page.firstFrameAt = now;
     page.drawTimes.push(now);
-    if (page.drawTimes.length > 20000) page.drawTimes.splice(0, 10000);
+    page.drawLags.push(lag * 1000);
+    if (page.drawTimes.length > 20000) {
+      page.drawTimes.splice(0, 10000);
+      page.drawLags.splice(0, 10000);
+    }
   };
   page.placeCanvas = function (x, y, width, height) {
     var ratio = window.devicePixelRatio || 1;
