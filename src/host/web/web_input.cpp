@@ -105,13 +105,28 @@ void WebHost::MovePointer(int areaX, int areaY) {
   MachineMovePointer(point.X, point.Y);
 }
 
+namespace {
+
+// Sleeps until the moment `opens` (page microseconds): a wide span to wake in
+// is left to a timer, rounded up; a narrow one gets a timer that stops
+// TimerLeadMicroseconds short of it, and then only yields.
+void SleepUntilOpen(std::uint64_t counter, std::uint64_t opens, bool wide) {
+  std::uint64_t lead = wide ? 0 : TimerLeadMicroseconds;
+  if (opens <= counter + lead) {
+    PageYield();
+    return;
+  }
+  std::uint64_t wait = opens - counter - lead;
+  PageSleep(static_cast<int>(wide ? (wait + 999) / 1000 : wait / 1000));
+}
+
+}  // namespace
+
 // Sleeps until the retrace bit has changed once (and not twice), or a
 // held-back release is due; the page's events queue up meanwhile. After the
-// end of a retrace there is most of a frame to wake in, and a timer does;
-// the retrace itself lasts about a millisecond, so a timer stops short of it
-// and the page is only yielded to for the rest. A program that polls only
-// its input never sees the retrace bit: it sleeps for a frame, or until the
-// next input event.
+// end of a retrace there is most of a frame to wake in; the retrace itself
+// lasts about a millisecond. A program that polls only its input never sees
+// the retrace bit: it sleeps for a frame, or until the next input event.
 void WebHost::SleepUntilChange(std::uint64_t counter) {
   std::uint64_t tick = ClockTicks(clock_, counter);
   std::uint64_t change = NextRetraceChange(tick);
@@ -124,11 +139,8 @@ void WebHost::SleepUntilChange(std::uint64_t counter) {
   }
   if (lastPoll_ == PollKind::InputRead && !releaseDue) {
     PageSleepUntilInput(static_cast<int>(frameCounts_ / 1000));
-  } else if (std::uint64_t lead = closes - opens >= WideWindowMicroseconds ? 0 : TimerLeadMicroseconds;
-             opens > counter + lead) {
-    PageSleep(static_cast<int>((opens - counter - lead + (lead == 0 ? 999 : 0)) / 1000));
   } else {
-    PageYield();
+    SleepUntilOpen(counter, opens, closes - opens >= WideWindowMicroseconds);
   }
   PumpEvents(PageMicroseconds());
 }
