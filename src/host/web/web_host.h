@@ -21,7 +21,7 @@
 // a timer wakes it (timers wake up to a millisecond late); a shorter span
 // gets a timer that stops TimerLeadMicroseconds short, then yields.
 inline constexpr std::uint64_t WideWindowMicroseconds = 4000;
-inline constexpr std::uint64_t TimerLeadMicroseconds = 600;
+inline constexpr std::uint64_t TimerLeadMicroseconds = 1000;
 
 // The exit code of a run the page stopped to start another collection.
 inline constexpr int StoppedByPage = -1;
