@@ -4,7 +4,11 @@ ASAN_BUILD ?= build-asan
 JOBS       ?= $(shell nproc)
 CMAKE_GEN  := -G Ninja
 
-.PHONY: all bootstrap build asan test demo install uninstall deb clean
+WEB_BUILD  ?= build-web
+WEB_PORT   ?= 8000
+COLLECTION ?=
+
+.PHONY: all bootstrap build asan test demo install uninstall deb clean web web-serve web-program
 
 PREFIX ?= /usr/local
 DEB_OUT ?= build-deb
@@ -22,10 +26,28 @@ asan: bootstrap
 	@cmake -S . -B $(ASAN_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DPXAVU_SANITIZE=ON >/dev/null
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)
 
-test: build asan
+test: build asan web-program
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 	@cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS)
 	@tools/fuzz-smoke build-fuzz
+
+# The browser version in $(WEB_BUILD)/site: the demo, or the collection in
+# COLLECTION=DIR.
+web: build
+	@JOBS=$(JOBS) tools/build-web $(BUILD) $(WEB_BUILD) $(COLLECTION)
+
+# Serves the site as built (make web first; COLLECTION=DIR builds that one).
+web-serve:
+	@if [ -n "$(COLLECTION)" ] || [ ! -f $(WEB_BUILD)/site/pxavu.data ]; then $(MAKE) --no-print-directory web; fi
+	@echo "PXAVU: http://127.0.0.1:$(WEB_PORT)/ (Ctrl+C stops the server)"
+	@python3 -m http.server $(WEB_PORT) --bind 127.0.0.1 --directory $(WEB_BUILD)/site
+
+# The browser tests' program and page (they package their own collection);
+# without emscripten they are skipped.
+web-program: build
+	@if command -v emcmake >/dev/null 2>&1; then \
+	  JOBS=$(JOBS) tools/build-web $(BUILD) $(WEB_BUILD) --program-only; \
+	else echo "web: no emscripten; the browser tests are skipped"; fi
 
 demo: build
 	@tools/demo $(BUILD)
@@ -42,4 +64,4 @@ deb: bootstrap
 	@tools/make-deb "$(DEB_OUT)"
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(DEB_OUT)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(DEB_OUT) $(WEB_BUILD)

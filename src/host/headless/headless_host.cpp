@@ -74,18 +74,21 @@ void HeadlessHost::RunStep(const ScriptStep& step) {
     case ScriptAction::Type:
       MachinePushKeyCode(static_cast<std::uint8_t>(step.A));
       break;
-    case ScriptAction::Snap: {
-      std::error_code ignored;
-      std::filesystem::create_directories(snapshotDir_, ignored);
-      std::string path = snapshotDir_ + "/" + step.Name;
-      if (!WriteScreenSnapshot(path)) {
-        WriteStderr("pxavu: cannot write snapshot " + path + "\n");
-        throw ProgramExit{2};
-      }
-      snapshots_.push_back(path);
+    case ScriptAction::Snap:
+      TakeSnapshot(step.Name);
       break;
-    }
   }
+}
+
+void HeadlessHost::TakeSnapshot(const std::string& name) {
+  std::error_code ignored;
+  std::filesystem::create_directories(snapshotDir_, ignored);
+  std::string path = snapshotDir_ + "/" + name;
+  if (!WriteScreenSnapshot(path)) {
+    WriteStderr("pxavu: cannot write snapshot " + path + "\n");
+    throw ProgramExit{2};
+  }
+  snapshots_.push_back(path);
 }
 
 const std::string& HeadlessHost::CapturedStdout() const { return captured_; }

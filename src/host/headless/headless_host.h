@@ -40,6 +40,12 @@ class HeadlessHost : public PosixHost {
   bool WriteStdout(std::string_view utf8) override;
   std::vector<std::string> SnapshotsWritten() const;
 
+ protected:
+  // A `snap` step: writes the screen as NAME.png into the snapshot folder,
+  // or ends the program with exit code 2 when it cannot. A host that shows
+  // the screen elsewhere (the page's canvas) takes its snapshots there.
+  virtual void TakeSnapshot(const std::string& name);
+
  private:
   void RunScript();
   void RunStep(const ScriptStep& step);

@@ -1,0 +1,94 @@
+# The browser version (emcmake cmake -DPXAVU_WEB=ON): the program's rooms,
+# the hosts a page can have (files, the shared parts without libpng, scripted
+# runs, the tool host for cataloguing a folder) and the web host, linked into
+# pxavu.js and pxavu.wasm; site/ gets the page and the collection's data file.
+#
+# PXAVU_WEB_COLLECTION   the folder bundled into the data file (its list file
+#                        is PXAVU_WEB_LIST, default pxavu.lst)
+# PXAVU_WEB_FONT         the glyph file of the page's text layer: the subset
+#                        of the code page 932 glyphs a native build makes
+
+set(PXAVU_WEB_COLLECTION "" CACHE PATH "The collection folder the page bundles")
+set(PXAVU_WEB_LIST "pxavu.lst" CACHE STRING "The list file of the bundled collection")
+set(PXAVU_WEB_FONT "${PXAVU_SOURCE_DIR}/build/pxavu-font.hex" CACHE FILEPATH
+    "The glyph file of the page (<native build>/pxavu-font.hex)")
+
+pxavu_library(pxavu_host_posix DIRS src/host/posix LINKS pxavu_machine)
+pxavu_library(pxavu_host_shared DIRS src/host/shared EXCLUDE png_write.cpp LINKS pxavu_machine)
+pxavu_library(pxavu_host_headless DIRS src/host/headless LINKS pxavu_host_posix pxavu_host_shared)
+pxavu_library(pxavu_host_tool DIRS src/host/tool LINKS pxavu_host_posix)
+pxavu_library(pxavu_host_web DIRS src/host/web
+              LINKS pxavu_shell pxavu_host_headless pxavu_host_posix pxavu_host_shared)
+
+# The catalogue of a folder the user loads, with pitool's own code.
+add_library(pxavu_web_catalogue STATIC
+            tools/pitool/pitool_catalogue.cpp tools/pitool/pitool_catalogue_scan.cpp
+            tools/pitool/pitool_session.cpp tools/art/canvas.cpp tools/art/menu_art.cpp)
+target_include_directories(pxavu_web_catalogue PUBLIC ${PXAVU_SOURCE_DIR}/tools)
+target_link_libraries(pxavu_web_catalogue PUBLIC pxavu_pi pxavu_host_tool pxavu_host_shared)
+
+# ASYNCIFY rewrites every function that may have the host's sleep beneath it;
+# tools/web/asyncify-remove.txt names those that never do (the decoder, the
+# encoder, the drawing), so that they run as plain WebAssembly.
+set(PXAVU_WEB_SITE ${CMAKE_BINARY_DIR}/site)
+file(READ ${PXAVU_SOURCE_DIR}/tools/web/asyncify-remove.txt ASYNCIFY_REMOVE_TEXT)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PXAVU_SOURCE_DIR}/tools/web/asyncify-remove.txt)
+string(REGEX REPLACE "#[^\n]*\n" "" ASYNCIFY_REMOVE_TEXT "${ASYNCIFY_REMOVE_TEXT}")
+string(REGEX REPLACE "[ \t\r\n]+" ";" ASYNCIFY_REMOVE_LIST "${ASYNCIFY_REMOVE_TEXT}")
+list(FILTER ASYNCIFY_REMOVE_LIST EXCLUDE REGEX "^$")
+list(TRANSFORM ASYNCIFY_REMOVE_LIST PREPEND "'")
+list(TRANSFORM ASYNCIFY_REMOVE_LIST APPEND "'")
+list(JOIN ASYNCIFY_REMOVE_LIST "," ASYNCIFY_REMOVE_JOINED)
+if(ASYNCIFY_REMOVE_JOINED)
+  set(ASYNCIFY_REMOVE_OPTION "SHELL:-s ASYNCIFY_REMOVE=[${ASYNCIFY_REMOVE_JOINED}]")
+endif()
+
+add_executable(pxavu_web tools/web/pxavu_web_main.cpp tools/web/decode_timing.cpp)
+target_link_libraries(pxavu_web PRIVATE pxavu_host_web pxavu_web_catalogue)
+set_target_properties(pxavu_web PROPERTIES OUTPUT_NAME pxavu SUFFIX ".js"
+                      RUNTIME_OUTPUT_DIRECTORY ${PXAVU_WEB_SITE})
+target_link_options(pxavu_web PRIVATE
+  -sASYNCIFY -sASYNCIFY_STACK_SIZE=262144 ${ASYNCIFY_REMOVE_OPTION}
+  -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=33554432
+  -sFORCE_FILESYSTEM=1 -sEXIT_RUNTIME=0
+  -sEXPORTED_FUNCTIONS=_main,_WebKeyKind,_WebTimeDecoding,_malloc,_free
+  -sEXPORTED_RUNTIME_METHODS=FS,stringToUTF8,lengthBytesUTF8,HEAPF64)
+
+# The page and the bundled collection's data file.
+file(GLOB PAGE_FILES CONFIGURE_DEPENDS ${PXAVU_SOURCE_DIR}/src/host/web/page/*)
+set(PAGE_OUTPUTS "")
+foreach(page ${PAGE_FILES})
+  get_filename_component(name ${page} NAME)
+  add_custom_command(OUTPUT ${PXAVU_WEB_SITE}/${name}
+                     COMMAND ${CMAKE_COMMAND} -E copy ${page} ${PXAVU_WEB_SITE}/${name}
+                     DEPENDS ${page})
+  list(APPEND PAGE_OUTPUTS ${PXAVU_WEB_SITE}/${name})
+endforeach()
+add_custom_target(pxavu_web_page ALL DEPENDS ${PAGE_OUTPUTS})
+
+# Data files: the glyphs of the text layer, and the bundled collection (a
+# test can package another collection beside the same page and font).
+find_program(FILE_PACKAGER file_packager.py PATHS /usr/share/emscripten/tools ${EMSCRIPTEN_ROOT_PATH}/tools
+             REQUIRED)
+add_custom_command(
+  OUTPUT ${PXAVU_WEB_SITE}/pxavu-font.data ${PXAVU_WEB_SITE}/pxavu-font.js
+  COMMAND python3 ${FILE_PACKAGER} ${PXAVU_WEB_SITE}/pxavu-font.data --no-node
+          --preload ${PXAVU_WEB_FONT}@/font/pxavu-font.hex
+          --js-output=${PXAVU_WEB_SITE}/pxavu-font.js
+  DEPENDS ${PXAVU_WEB_FONT}
+  VERBATIM)
+add_custom_target(pxavu_web_font ALL DEPENDS ${PXAVU_WEB_SITE}/pxavu-font.data)
+
+if(PXAVU_WEB_COLLECTION)
+  file(GLOB_RECURSE COLLECTION_FILES CONFIGURE_DEPENDS ${PXAVU_WEB_COLLECTION}/*)
+  add_custom_command(
+    OUTPUT ${PXAVU_WEB_SITE}/pxavu.data ${PXAVU_WEB_SITE}/pxavu-data.js
+    COMMAND python3 ${FILE_PACKAGER} ${PXAVU_WEB_SITE}/pxavu.data --no-node
+            --preload ${PXAVU_WEB_COLLECTION}@/collection
+            --js-output=${PXAVU_WEB_SITE}/pxavu-data.js
+    DEPENDS ${COLLECTION_FILES}
+    VERBATIM)
+  add_custom_target(pxavu_web_data ALL DEPENDS ${PXAVU_WEB_SITE}/pxavu.data)
+  file(GENERATE OUTPUT ${PXAVU_WEB_SITE}/pxavu-list.js
+       CONTENT "var PXAVU_LIST = \"${PXAVU_WEB_LIST}\";\n")
+endif()

@@ -1,0 +1,68 @@
+// The web host's display: the screen in the canvas, drawn only when what it
+// shows has changed, placed in the page's screen area by the window's fit,
+// and screenshots as downloads.
+#include <ctime>
+
+#include "host/shared/pointer_arrow.h"
+#include "host/shared/screen_snapshot.h"
+#include "host/shared/unifont.h"
+#include "host/web/web_host.h"
+#include "machine/machine.h"
+#include "machine/screen_render.h"
+
+void RgbToRgba(const std::uint8_t* rgb, std::uint8_t* rgba) {
+  for (int i = 0; i < ScreenWidth * ScreenHeight; ++i) {
+    rgba[4 * i] = rgb[3 * i];
+    rgba[4 * i + 1] = rgb[3 * i + 1];
+    rgba[4 * i + 2] = rgb[3 * i + 2];
+    rgba[4 * i + 3] = 255;
+  }
+}
+
+// The frame is drawn once the retrace has ended, at the program's next poll:
+// the program makes its palette changes during the retrace, and they belong
+// in this frame. A frame still waiting when the next retrace begins is drawn
+// at once.
+void WebHost::FrameReady(std::uint64_t) {
+  bool inRetrace = InRetrace(ClockTicks(clock_, PageMicroseconds()));
+  if (framePending_ || !inRetrace) ShowFrame();
+  framePending_ = inRetrace;
+}
+
+void WebHost::ShowFrame() {
+  framePending_ = false;
+  if (redraw_ || ScreenChangedSince(shown_[0])) Present();
+}
+
+// Renders the screen, lays the arrow over it and hands it to the canvas.
+void WebHost::Present() {
+  const MachineState& machine = Machine();
+  RenderScreen(frame_.data(), UnifontGlyph);
+  if (machine.PointerShown) DrawPointerArrow(frame_.data(), machine.PointerX, machine.PointerY);
+  RgbToRgba(frame_.data(), rgba_.data());
+  PageDraw(rgba_.data(), machine.PointerShown, machine.PointerX, machine.PointerY,
+           static_cast<double>(clock_.LagTicks) / TicksPerSecond);
+  KeepShownFrame(shown_[0]);
+  redraw_ = false;
+}
+
+void WebHost::PlaceCanvas(int areaWidth, int areaHeight, bool aspect) {
+  aspect_ = aspect;
+  box_ = FitScreen(areaWidth, areaHeight, aspect_);
+  PagePlaceCanvas(box_.X, box_.Y, box_.Width, box_.Height);
+}
+
+// "pxavu-YYYYMMDD-HHMMSS.png", written into the file system and downloaded.
+void WebHost::SaveScreenshot() {
+  std::time_t now = std::time(nullptr);
+  std::tm local = {};
+  localtime_r(&now, &local);
+  char name[40];
+  std::strftime(name, sizeof name, "pxavu-%Y%m%d-%H%M%S.png", &local);
+  std::string path = std::string("/tmp/") + name;
+  if (WriteScreenSnapshot(path)) {
+    PageDownload(path, name);
+  } else {
+    PageNote("could not save the screenshot");
+  }
+}

@@ -1,0 +1,71 @@
+// What the web host asks of the page it runs in (web_page.cpp holds the
+// JavaScript side): the page's clock, sleeping until the page has run, the
+// canvas, the queue of input events, notes and the end of a run.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// The page's clock in microseconds (performance.now()).
+std::uint64_t PageMicroseconds();
+// Gives the page the thread for at least `milliseconds` (ASYNCIFY). The
+// page's timers count whole milliseconds.
+void PageSleep(int milliseconds);
+// The same, ended early by the page's next input event.
+void PageSleepUntilInput(int milliseconds);
+// Gives the page the thread only until it has handled what is queued (a
+// message to itself: no timer and no 4 ms floor).
+void PageYield();
+
+// Shows 640x400 RGBA bytes in the canvas; tells the page whether the
+// pointer arrow is drawn in them, and where its tip is, and how far the
+// machine's clock has fallen behind the page's (the host woke too late to
+// show a retrace in time), for the page's frame statistics.
+void PageDraw(const std::uint8_t* rgba, bool pointerShown, int pointerX, int pointerY, double lagSeconds);
+// Places the canvas: a box in device pixels of the screen area, the canvas's
+// own pixels 640 by `height`.
+void PagePlaceCanvas(int x, int y, int width, int height);
+
+// One event of the page's input queue.
+enum class PageEventKind : int {
+  None = 0,
+  MatrixKey = 1,   // A = key number, B = 1 down / 0 up
+  CodeKey = 2,     // A = key code pushed into the key buffer
+  PointerMove = 3, // A, B = position in device pixels of the screen area
+  Button = 4,      // A = button bit, B = 1 down / 0 up, C, D = position
+  Motion = 5,      // A, B = a drag's movement in device pixels
+  FocusLost = 6,
+  AreaSize = 7,    // A, B = the screen area in device pixels; C = 1 for 4:3
+  Screenshot = 8,
+  Stop = 9,        // the page starts another collection
+};
+struct PageEvent {
+  PageEventKind Kind = PageEventKind::None;
+  int A = 0, B = 0, C = 0, D = 0;
+};
+// The first queued event, left in the queue (Kind None when it is empty).
+PageEvent PagePeekEvent();
+// Takes the first queued event out of the queue.
+void PageDropEvent();
+
+// A note in the page's status line.
+void PageNote(const std::string& text);
+// A file the program wrote into the collection: the page keeps it in the
+// browser's storage for the next visit.
+void PageFileWritten(const std::string& path);
+// Offers the file as a download and removes it.
+void PageDownload(const std::string& path, const std::string& name);
+// A snapshot of a scripted run: the canvas holds it now.
+void PageSnapped(const std::string& name);
+// The run ended with this exit code.
+void PageProgramEnded(int code);
+
+// What the page wants run next; waits until it has one.
+struct PageRun {
+  bool Scripted = false;      // the script at ScriptPath, on the virtual clock
+  std::string Folder;         // the collection's folder in the file system
+  std::string ListFile;       // its list file; empty: catalogue the folder first
+  std::string ScriptPath;
+  bool Aspect = false;
+};
+PageRun PageWaitForRun();

@@ -1,0 +1,170 @@
+// The web version's speed and size, a benchmark run by hand (not a test):
+//   node tests/web/measure.js SITE DECODE_TIMING
+// SITE is build-web/site with the demo bundled; DECODE_TIMING the native
+// build's decode_timing. Prints one line per figure.
+"use strict";
+const { execFileSync } = require("child_process");
+const fs = require("fs");
+const path = require("path");
+const zlib = require("zlib");
+const { launch, findChromium, serve, until } = require("./browser");
+
+const [site, decodeTiming] = process.argv.slice(2);
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+const kb = (bytes) => (bytes / 1024).toFixed(1) + " KB";
+
+function sizes() {
+  const gz = (name) => zlib.gzipSync(fs.readFileSync(path.join(site, name)), { level: 9 }).length;
+  const raw = (name) => fs.statSync(path.join(site, name)).size;
+  const program = gz("pxavu.wasm") + gz("pxavu.js");
+  console.log("program .wasm + .js gzipped: " + kb(program) + " (wasm " + kb(gz("pxavu.wasm")) + ", js " + kb(gz("pxavu.js")) +
+              "; raw " + kb(raw("pxavu.wasm") + raw("pxavu.js")) + ")");
+  console.log("demo data file pxavu.data: " + kb(raw("pxavu.data")) + " (gzipped " + kb(gz("pxavu.data")) + ")");
+  console.log("font data file pxavu-font.data: " + kb(raw("pxavu-font.data")) + " (gzipped " + kb(gz("pxavu-font.data")) + ")");
+  const page = ["index.html", "pxavu-page.js", "pxavu.css", "pxavu-data.js", "pxavu-font.js", "pxavu-list.js"]
+    .reduce((sum, name) => sum + gz(name), 0);
+  console.log("page files gzipped: " + kb(page));
+}
+
+// CPU seconds of a process and all its descendants, from /proc.
+function treeCpuSeconds(root) {
+  const parents = {}, cpu = {};
+  for (const name of fs.readdirSync("/proc")) {
+    if (!/^\d+$/.test(name)) continue;
+    try {
+      const stat = fs.readFileSync("/proc/" + name + "/stat", "utf8");
+      const fields = stat.substring(stat.lastIndexOf(")") + 2).split(" ");
+      parents[name] = fields[1];
+      cpu[name] = (Number(fields[11]) + Number(fields[12])) / 100;  // utime + stime, in 1/100 s
+    } catch (error) { /* gone */ }
+  }
+  const inTree = (pid) => { for (let p = pid; p && p !== "0" && p !== "1"; p = parents[p]) if (p === String(root)) return true; return false; };
+  return Object.keys(cpu).filter(inTree).reduce((sum, pid) => sum + cpu[pid], 0);
+}
+
+function intervals(times) {
+  const gaps = [];
+  for (let i = 1; i < times.length; ++i) gaps.push(times[i] - times[i - 1]);
+  return gaps;
+}
+
+function pacing(label, times) {
+  const gaps = intervals(times);
+  if (gaps.length === 0) return console.log(label + ": no frames");
+  const span = times[times.length - 1] - times[0];
+  const late = gaps.filter((g) => g > 25).length;
+  const where = gaps.map((g, i) => [g, times[i] - times[0]]).filter(([g]) => g > 25)
+    .map(([g, at]) => g.toFixed(1) + " ms at +" + at.toFixed(0) + " ms");
+  const sorted = gaps.slice().sort((a, b) => a - b);
+  console.log(label + ": " + times.length + " frames in " + (span / 1000).toFixed(3) + " s = " +
+              ((times.length - 1) / span * 1000).toFixed(2) + " Hz; gaps median " + sorted[sorted.length >> 1].toFixed(2) +
+              " ms, max " + sorted[sorted.length - 1].toFixed(2) + " ms, " + late + " gaps over 25 ms (a missed frame)" + (where.length ? ": " + where.join(", ") : ""));
+}
+
+// The frames of one span in which every frame changes: consecutive draws
+// no more than 40 ms apart, the longest such run inside [from, to].
+function longestRun(times, from, to) {
+  const inside = times.filter((t) => t >= from && t <= to);
+  let best = [], run = [];
+  for (const t of inside) {
+    if (run.length && t - run[run.length - 1] > 40) run = [];
+    run.push(t);
+    if (run.length > best.length) best = run.slice();
+  }
+  return best;
+}
+
+async function main() {
+  sizes();
+  const server = await serve(site);
+  const chromium = findChromium();
+  try {
+    const firsts = [];
+    for (let i = 0; i < 5; ++i) {
+      const browser = await launch(chromium);
+      const page = await browser.newPage();
+      await page.goto(server.url + "index.html");
+      await until(page, () => PxavuPage.firstFrameAt !== null, 10000, "the first frame");
+      firsts.push(await page.evaluate(() => PxavuPage.firstFrameAt));
+      await browser.close();
+    }
+    firsts.sort((a, b) => a - b);
+    console.log("page opened to first frame: median " + firsts[2].toFixed(0) + " ms (of " +
+                firsts.map((t) => t.toFixed(0)).join(", ") + " ms)");
+
+    const browser = await launch(chromium);
+    const page = await browser.newPage();
+    await page.goto(server.url + "index.html");
+    await until(page, () => PxavuPage.pointer !== null, 20000, "the menu");
+    const opening = await page.evaluate(() => PxavuPage.drawTimes.slice());
+    const lags = await page.evaluate(() => PxavuPage.drawLags.slice());
+    const first = opening[0];
+    pacing("opening fade-in (galaxy)", longestRun(opening, first, first + 1500));
+    console.log("machine clock behind the page's, opening: " + lags[0].toFixed(1) + " ms at the first frame, " +
+                lags[lags.length - 1].toFixed(1) + " ms at the menu (" +
+                ((lags[lags.length - 1] - lags[0]) / (1000 / 60)).toFixed(2) + " frames lost over " + lags.length + " frames drawn)");
+    console.log("first frame to the menu: " + ((opening[opening.length - 1] - first) / 1000).toFixed(2) + " s");
+    await sleep(2000);
+    const root = browser.process().pid;
+    const before = treeCpuSeconds(root);
+    const start = Date.now();
+    await sleep(10000);
+    const used = treeCpuSeconds(root) - before;
+    console.log("idle menu, all chromium processes: " + (100 * used / ((Date.now() - start) / 1000)).toFixed(1) +
+                "% of one core over 10 s");
+    // The panorama's scroll-in, opened by a click on its cell.
+    const box = await page.evaluate(() => { const r = document.getElementById("screen").getBoundingClientRect(); return [r.left, r.top, r.width, r.height]; });
+    const clickAt = [box[0] + 200.5 * box[2] / 640, box[1] + 360.5 * box[3] / 400];
+    await page.mouse.move(clickAt[0], clickAt[1]);
+    await sleep(200);
+    const mark = await page.evaluate(() => performance.now());
+    await page.mouse.down();
+    await page.mouse.up();
+    await sleep(4000);
+    const after = await page.evaluate((m) => PxavuPage.drawTimes.filter((t) => t > m), mark);
+    const afterLags = await page.evaluate((m) => PxavuPage.drawLags.filter((l, i) => PxavuPage.drawTimes[i] > m), mark);
+    pacing("panorama fade and scroll-in", longestRun(after, mark, mark + 4000));
+    console.log("machine clock lag during the panorama: " + afterLags[0].toFixed(1) + " -> " +
+                afterLags[afterLags.length - 1].toFixed(1) + " ms (" +
+                ((afterLags[afterLags.length - 1] - afterLags[0]) / (1000 / 60)).toFixed(2) + " frames lost)");
+    await browser.close();
+
+    const bench = await launch(chromium);
+    const benchPage = await bench.newPage();
+    await benchPage.goto(server.url + "index.html?bench");
+    await until(benchPage, () => PxavuPage.bench, 120000, "the decoder's timing");
+    const inPage = await benchPage.evaluate(() => PxavuPage.bench);
+    await bench.close();
+    const demo = fs.mkdtempSync("/tmp/pxavu-measure-");
+    const names = inPage.map((p) => p.name);
+    const files = names.map((n) => path.join(demo, n));
+    unpackData(path.join(site, "pxavu.data"), path.join(site, "pxavu-data.js"), demo);
+    const native = execFileSync(decodeTiming, files).toString().trim().split("\n").map((l) => l.split(" "));
+    let pageDecode = 0, nativeDecode = 0, pageLoad = 0, nativeLoad = 0;
+    console.log("decoding, page vs native, mean ms per picture (PiDecode into lines | PiLoad onto the page):");
+    inPage.forEach((p, i) => {
+      const n = native[i];
+      pageDecode += p.decode; nativeDecode += Number(n[2]); pageLoad += p.load; nativeLoad += Number(n[3]);
+      console.log("  " + p.name.padEnd(14) + (p.megapixels.toFixed(3) + " MP").padEnd(10) +
+                  (p.decode * 1e3).toFixed(3) + " vs " + (Number(n[2]) * 1e3).toFixed(3) + " (" + (p.decode / Number(n[2])).toFixed(2) + "x) | " +
+                  (p.load * 1e3).toFixed(3) + " vs " + (Number(n[3]) * 1e3).toFixed(3) + " (" + (p.load / Number(n[3])).toFixed(2) + "x)");
+    });
+    console.log("decoding, all pictures: PiDecode " + (pageDecode / nativeDecode).toFixed(2) + "x native, PiLoad " +
+                (pageLoad / nativeLoad).toFixed(2) + "x native");
+    fs.rmSync(demo, { recursive: true, force: true });
+  } finally {
+    server.stop();
+  }
+}
+
+// The files of a data file, by the offsets its loader lists.
+function unpackData(data, loader, folder) {
+  const bytes = fs.readFileSync(data);
+  const text = fs.readFileSync(loader, "utf8");
+  const pattern = /"filename":\s*"([^"]+)",\s*"start":\s*(\d+),\s*"end":\s*(\d+)/g;
+  for (let m; (m = pattern.exec(text));) {
+    fs.writeFileSync(path.join(folder, path.basename(m[1])), bytes.subarray(Number(m[2]), Number(m[3])));
+  }
+}
+
+main().catch((error) => { console.log(error.stack || String(error)); process.exit(1); });
