@@ -48,7 +48,7 @@ void WebHost::Present() {
 
 void WebHost::PlaceCanvas(int areaWidth, int areaHeight, bool aspect) {
   aspect_ = aspect;
-  box_ = FitScreen(areaWidth, areaHeight, aspect_);
+  box_ = FitScreen(areaWidth, areaHeight, aspect_, true);
   PagePlaceCanvas(box_.X, box_.Y, box_.Width, box_.Height);
 }
 

@@ -9,7 +9,7 @@ WebHost::WebHost(bool aspect)
   clock_.Frequency = 1'000'000;
   clock_.Start = PageMicroseconds();
   frameCounts_ = CountsFromTicks(TicksPerFrame, clock_.Frequency);
-  box_ = FitScreen(ScreenWidth, ShownHeight(aspect), aspect);
+  box_ = FitScreen(ScreenWidth, ShownHeight(aspect), aspect, true);
 }
 
 std::uint64_t WebHost::Now() { return now_; }
