@@ -58,7 +58,7 @@ int ConvertPiToPng(const std::string& in, const std::string& out) {
   bool closed = PngClose(target.Writer);
   if (written && closed) return ExitOk;
   if (created) std::remove(out.c_str());
-  if (result != 0) return Refuse(in, ResultText(result));
+  if (result != 0) return Refuse(in, PiResultText(result));
   if (!target.Problem.empty()) return Refuse(out, target.Problem);
   return Refuse(out, "cannot write the PNG: " + target.Writer.Reason);
 }

@@ -92,8 +92,8 @@ int ConvertPngToPi(const EncodeSettings& settings) {
       PiEncode(dosPath, segment, PitoolWorkParagraphs, settings.X, settings.Y,
                static_cast<std::uint16_t>(picture.Width), static_cast<std::uint16_t>(picture.Height),
                settings.Options, picture.Palette, settings.Comment, source);
-  if (result == PiBadSize) return Refuse(settings.In, ResultText(result));
-  if (result != 0) return Refuse(settings.Out, "cannot write: " + ResultText(result));
+  if (result == PiBadSize) return Refuse(settings.In, PiResultText(result));
+  if (result != 0) return Refuse(settings.Out, "cannot write: " + PiResultText(result));
   return ExitOk;
 }
 

@@ -89,15 +89,15 @@ int ShowInfo(const std::string& in) {
   StartPitoolMachine();
   std::uint16_t handle = 0;
   std::uint16_t error = DosOpen(dosPath, 0, handle);
-  if (error != DosOk) return Refuse(in, ResultText(static_cast<std::int16_t>(error)));
+  if (error != DosOk) return Refuse(in, PiResultText(static_cast<std::int16_t>(error)));
   std::vector<std::uint8_t> bytes;
   std::uint32_t fileSize = 0;
   error = ReadStart(handle, bytes, fileSize);
   DosClose(handle);
-  if (error != DosOk) return Refuse(in, ResultText(static_cast<std::int16_t>(error)));
+  if (error != DosOk) return Refuse(in, PiResultText(static_cast<std::int16_t>(error)));
   PiHeader header;
   std::int16_t result = PiReadHeader(bytes.data(), bytes.size(), header);
-  if (result != PiOk) return Refuse(in, ResultText(result));
+  if (result != PiOk) return Refuse(in, PiResultText(result));
   PrintHeader(bytes.data(), header, fileSize);
   return ExitOk;
 }

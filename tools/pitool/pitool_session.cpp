@@ -8,7 +8,6 @@
 #include "machine/dos.h"
 #include "machine/machine.h"
 #include "machine/sjis.h"
-#include "pi/pi_format.h"
 #include "shell/startup.h"
 
 namespace {
@@ -52,24 +51,6 @@ bool CodecPath(const std::string& hostPath, std::string& dosPath, std::string& r
 bool SameFile(const std::string& in, const std::string& out) {
   std::error_code error;
   return std::filesystem::equivalent(in, out, error) && !error;
-}
-
-std::string ResultText(std::int16_t result) {
-  switch (result) {
-    case PiNotPi: return "not a Pi file";
-    case PiNotSixteenColour: return "not a sixteen-colour picture (Planes is not 4)";
-    case PiBadSize: return "its size is outside what the codec handles (width 8..1280, height 1..65535)";
-    case PiHeaderTooLong: return "its header is too long to read";
-    case DosFileNotFound: return "file not found";
-    case DosPathNotFound: return "path not found";
-    case DosAccessDenied: return "access denied";
-    case DosTooManyOpenFiles: return "too many open files";
-    case DosNotEnoughMemory: return "not enough memory";
-    case DosWriteFault: return "write fault";
-    case DosReadFault: return "read fault";
-    case DosDiskFull: return "disk full";
-    default: return "DOS error " + std::to_string(result);
-  }
 }
 
 int Refuse(std::string_view file, std::string_view reason) {

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "pi/pi_result_text.h"  // PiResultText, the codec results in words
+
 enum PitoolExit : int {
   ExitOk = 0,
   ExitBadInput = 1,
@@ -28,9 +30,6 @@ bool CodecPath(const std::string& hostPath, std::string& dosPath, std::string& r
 // otherwise, or a link): writing the output would destroy the input.
 bool SameFile(const std::string& in, const std::string& out);
 inline constexpr std::string_view IsTheInput = "is the input file itself; the output needs a name of its own";
-
-// What a codec result means, for messages.
-std::string ResultText(std::int16_t result);
 
 // "pitool: FILE: reason" on standard error; returns ExitBadInput.
 int Refuse(std::string_view file, std::string_view reason);

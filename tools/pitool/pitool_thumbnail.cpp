@@ -68,7 +68,7 @@ int RunThumbnail(const std::vector<std::string>& args) {
   DecodedPicture picture;
   std::int16_t result = PiDecode(dosPath, StartPitoolMachine(), PitoolWorkParagraphs, 0, 0, 100, 0,
                                  PiOutput{KeepGroup, &picture});
-  if (result != 0) return Refuse(args[0], ResultText(result));
+  if (result != 0) return Refuse(args[0], PiResultText(result));
   double factor = std::min({1.0, double(size) / picture.Width, double(size) / picture.Height});
   int width = std::max(1, static_cast<int>(picture.Width * factor + 0.5));
   int height = std::max(1, static_cast<int>(picture.Height * factor + 0.5));
