@@ -75,6 +75,14 @@ bool TakeHeaderIfThere(PixbufLoad& load, bool ended, GError** error) {
   return StartPicture(load, error);
 }
 
+// Keeps what fits below the limit of the piece; returns how much.
+std::size_t Keep(PixbufLoad& load, const std::uint8_t* bytes, std::size_t size) {
+  std::size_t room = load.Limit - load.Bytes.size();
+  std::size_t taken = size < room ? size : room;
+  load.Bytes.insert(load.Bytes.end(), bytes, bytes + taken);
+  return taken;
+}
+
 bool Fail(PixbufLoad& load) {
   load.Failed = true;
   return false;
@@ -104,11 +112,12 @@ bool PixbufLoadFeed(PixbufLoad& load, const std::uint8_t* bytes, std::size_t siz
     return false;
   }
   if (load.Complete) return true;
-  std::size_t room = load.Limit - load.Bytes.size();
-  load.Bytes.insert(load.Bytes.end(), bytes, bytes + (size < room ? size : room));
+  std::size_t taken = Keep(load, bytes, size);
   if (!load.HeaderRead) {
     if (!TakeHeaderIfThere(load, false, error)) return Fail(load);
     if (!load.HeaderRead) return true;
+    // The header has set the limit: the rest of the piece may fit now.
+    Keep(load, bytes + taken, size - taken);
   }
   std::size_t have = load.Bytes.size();
   bool grown = load.TriedAt == 0 || have >= load.TriedAt + load.TriedAt / 2;
