@@ -2,11 +2,9 @@
 # Runs inside xvfb-run: opens PICTURE in eog and takes screenshots of the
 # screen into SHOT, once a second, until one holds COLOUR (#RRGGBB, as
 # ImageMagick writes it) or SECONDS have passed. Exit 0 when it was seen.
-# PIXBUF_ASAN_RUNTIME, when set, is preloaded into eog for a module built
-# with the sanitizers.
 # Usage: eog_screenshot.sh PICTURE SHOT COLOUR SECONDS
 picture=$1 shot=$2 colour=$3 seconds=$4
-LD_PRELOAD="${PIXBUF_ASAN_RUNTIME:-}" ASAN_OPTIONS=detect_leaks=0 eog --new-instance "$picture" >"$shot.log" 2>&1 &
+eog --new-instance "$picture" >"$shot.log" 2>&1 &
 viewer=$!
 found=1
 for _ in $(seq "$seconds"); do
