@@ -64,6 +64,32 @@ TEST_F(PixbufIncrementalTest, AnyPiecesGiveThePixelsOfOneWrite) {
   }
 }
 
+// Two loaders fed by turns: nothing of one load stays in the codec for the
+// other to find.
+TEST_F(PixbufIncrementalTest, LoadersTakingTurnsKeepToTheirOwnPictures) {
+  std::string otherPath = MakePi("other", PatternImage(320, 203, [](int x, int y) { return Scene(y, x) ^ 5; }));
+  std::vector<std::uint8_t> other = FileBytes(otherPath);
+  const std::vector<std::uint8_t>* files[] = {&bytes_, &other};
+  GdkPixbufLoader* loaders[] = {gdk_pixbuf_loader_new_with_type("pi", nullptr),
+                                gdk_pixbuf_loader_new_with_type("pi", nullptr)};
+  std::size_t at[] = {0, 0};
+  while (at[0] < bytes_.size() || at[1] < other.size()) {
+    for (int i = 0; i < 2; ++i) {
+      std::size_t piece = std::min<std::size_t>(700, files[i]->size() - at[i]);
+      if (piece > 0) {
+        ASSERT_TRUE(gdk_pixbuf_loader_write(loaders[i], files[i]->data() + at[i], piece, nullptr));
+      }
+      at[i] += piece;
+    }
+  }
+  RgbImage expected[] = {expected_, DecodedByPitool(otherPath)};
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_TRUE(gdk_pixbuf_loader_close(loaders[i], nullptr));
+    EXPECT_TRUE(PixelsOf(gdk_pixbuf_loader_get_pixbuf(loaders[i])) == expected[i]) << "loader " << i;
+    g_object_unref(loaders[i]);
+  }
+}
+
 TEST_F(PixbufIncrementalTest, RowsAppearAsTheBytesCome) {
   std::size_t half = bytes_.size() / 2;
   LoaderRun run = Feed(std::vector<std::uint8_t>(bytes_.begin(), bytes_.begin() + half), [] { return std::size_t{512}; });

@@ -114,6 +114,10 @@ bool PixbufLoadFeed(PixbufLoad& load, const std::uint8_t* bytes, std::size_t siz
   if (load.Complete) return true;
   std::size_t taken = Keep(load, bytes, size);
   if (!load.HeaderRead) {
+    // Looked for again when the bytes have grown by half, as the decoding is.
+    std::size_t have = load.Bytes.size();
+    if (have < load.HeaderTriedAt + load.HeaderTriedAt / 2 && have < load.Limit) return true;
+    load.HeaderTriedAt = have;
     if (!TakeHeaderIfThere(load, false, error)) return Fail(load);
     if (!load.HeaderRead) return true;
     // The header has set the limit: the rest of the piece may fit now.

@@ -23,6 +23,7 @@ struct PixbufLoad {
   std::vector<std::uint8_t> Bytes;  // every byte fed, up to Limit
   std::size_t Limit = 0;            // the most bytes the picture can use
   std::size_t TriedAt = 0;          // Bytes.size() at the last decode attempt
+  std::size_t HeaderTriedAt = 0;    // Bytes.size() when the header was last looked for
   bool HeaderRead = false;
   PiHeader Header;
   GdkPixbuf* Pixbuf = nullptr;      // made once the header is accepted
