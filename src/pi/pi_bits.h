@@ -16,7 +16,16 @@ struct PiBitReader {
   std::uint16_t Size = 0;              // ReadSize
   std::uint16_t Handle = 0;            // the open file
   std::uint16_t Error = 0;             // DOS error of a failed refill
+  std::uint32_t BufferStart = 0;       // file offset of ReadBuffer's first byte
 };
+
+// The file bytes the reader has used so far (header included), a partly used
+// byte counted whole. Past the end of the file it counts the zero bytes too,
+// so a result above the file's size means the decoding read past its end.
+inline std::uint64_t PiBytesUsed(const PiBitReader& reader) {
+  std::uint64_t taken = reader.BufferStart + static_cast<std::uint64_t>(reader.Next - reader.Start);
+  return (8 * taken - static_cast<std::uint64_t>(reader.Count) + 7) / 8;
+}
 
 // Fills ReadBuffer with one read of Size bytes (zero bytes after the end of
 // the file) and starts reading it from its beginning. Returns the read's DOS

@@ -57,10 +57,14 @@ CodecWorkArea& LastCodecArea();
 // when the picture is complete (LinesLeft reached 0). The four lines lie at
 // PixelBuffer + AreaStart, Width bytes each, one byte per pixel holding the
 // colour x 16; TakeGroup counts LinesLeft down, and the decoder keeps the
-// history lines itself.
+// history lines itself. When BytesUsed is set, the decoder stores there,
+// before each group is handed over, the file bytes it has used to decode the
+// picture so far (PiBytesUsed): an output fed a file's first bytes can tell
+// which groups those bytes decide.
 struct PiOutput {
   bool (*TakeGroup)(CodecWorkArea& area, void* context);
   void* Context;
+  std::uint64_t* BytesUsed = nullptr;
 };
 
 // Decodes name into output (the one decode core).

@@ -9,6 +9,7 @@ std::uint16_t PiFillReadBuffer(PiBitReader& in) {
   std::uint16_t error = DosRead(in.Handle, in.Start, in.Size, done);
   if (error != DosOk) return error;
   if (done < in.Size) std::memset(in.Start + done, 0, in.Size - done);
+  in.BufferStart += in.Size;
   in.Next = in.Start;
   in.End = in.Start + in.Size;
   return DosOk;

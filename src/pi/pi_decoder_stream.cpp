@@ -185,8 +185,11 @@ struct Stream {
 };
 
 // Hands over the full area; true when the picture is complete. Otherwise
-// the area's last two lines become the history lines.
-bool TakeArea(Stream& s) {
+// the area's last two lines become the history lines. bytesUsed is the
+// loop reader's PiBytesUsed, passed as a value: the reader's address taken
+// would move it out of the loop's registers.
+bool TakeArea(Stream& s, std::uint64_t bytesUsed) {
+  if (s.Output.BytesUsed != nullptr) *s.Output.BytesUsed = bytesUsed;
   if (s.Output.TakeGroup(s.Area, s.Output.Context)) return true;
   std::uint32_t historyBytes = s.Area.AreaStart;
   std::memcpy(s.Area.PixelBuffer, s.AreaEnd - historyBytes, historyBytes);
@@ -244,7 +247,7 @@ std::uint16_t PiDecodeStream(CodecWorkArea& area, PiBitReader& reader, const PiO
         tail = AppendPair(tail, first, second);
         dst += 2;
         if (dst == s.AreaEnd) {
-          if (TakeArea(s)) return 0;
+          if (TakeArea(s, PiBytesUsed(in))) return 0;
           dst = s.AreaStart;
         }
       } while (PiTake(in, 1) != 0);
@@ -277,7 +280,7 @@ std::uint16_t PiDecodeStream(CodecWorkArea& area, PiBitReader& reader, const PiO
       tail = fill ? PatternHead(RotatePattern(pattern, bytes)) : copiedTail;
       dst += bytes;
       if (dst == s.AreaEnd) {
-        if (TakeArea(s)) return 0;
+        if (TakeArea(s, PiBytesUsed(in))) return 0;
         dst = s.AreaStart;
       }
       continue;
@@ -299,7 +302,7 @@ std::uint16_t PiDecodeStream(CodecWorkArea& area, PiBitReader& reader, const PiO
       pairs -= n;
       tail = LoadTail(dst);
       if (dst == s.AreaEnd) {
-        if (TakeArea(s)) return 0;
+        if (TakeArea(s, PiBytesUsed(in))) return 0;
         dst = s.AreaStart;
       }
       if (pairs == 0) break;

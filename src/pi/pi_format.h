@@ -20,6 +20,18 @@ inline constexpr int PiMaxWidth = 1280;
 
 extern const std::uint8_t DefaultPalette[48];
 
+// The most bytes the code stream of a width x height picture can take, so
+// that bytes after them never change the picture. The decoder fills whole
+// four-line areas; every code gives at least one pair, and no pair costs more
+// than the 13 bits of a colour-run pair (two six-bit colour codes and the bit
+// that continues the run; a run's own position code is outweighed by the copy
+// that always comes before it). On top: the 12 bits of the opening pair and
+// the 35 of a last copy whose length code runs to the picture's end.
+constexpr std::uint64_t PiLongestStream(std::uint16_t width, std::uint16_t height) {
+  std::uint64_t pairs = 2 * std::uint64_t{width} * ((height + 3u) / 4);
+  return (13 * pairs + 12 + 35 + 7) / 8;
+}
+
 struct PiHeader {
   std::size_t CommentStart = 0, CommentLength = 0;  // the Comment up to its 1Ah, within the bytes
   std::uint8_t Mode = 0;

@@ -4,7 +4,7 @@
 set -e
 prefix=$(mktemp -d "${TMPDIR:-/tmp}/pxavu-install.XXXXXX")
 trap 'rm -rf "$prefix"' EXIT
-cmake --install "$1" --prefix "$prefix" >/dev/null
+cmake --install "$1" --prefix "$prefix" >"$prefix/install.txt"
 status=0
 for file in bin/pxavu bin/pitool share/man/man1/pxavu.1 share/man/man1/pitool.1 \
             share/applications/pxavu.desktop share/mime/packages/pxavu.xml \
@@ -57,6 +57,42 @@ if command -v update-mime-database >/dev/null 2>&1 && command -v gio >/dev/null 
             sed -n 's/.*standard::content-type: //p')
         [ "$type" = "${case#*=}" ] || { echo "$file is $type, not ${case#*=}"; status=1; }
     done
+fi
+
+# The gdk-pixbuf loader, when it was built: in gdk-pixbuf's module folder
+# under the prefix, loadable by gdk-pixbuf-query-loaders, with the command
+# that registers it printed (the prefix is not the system's), and the
+# thumbnailer entry on gdk-pixbuf-thumbnailer; without it, on pitool.
+thumbnailer="$prefix/share/thumbnailers/pxavu-pi.thumbnailer"
+if [ -f "$1/src/host/pixbuf/libpixbufloader-pi.so" ]; then
+    system_prefix=$(pkg-config --variable=prefix gdk-pixbuf-2.0)
+    folder=$(pkg-config --variable=gdk_pixbuf_moduledir gdk-pixbuf-2.0)
+    module="$prefix/${folder#"$system_prefix"/}/libpixbufloader-pi.so"
+    query=$(pkg-config --variable=gdk_pixbuf_query_loaders gdk-pixbuf-2.0)
+    # A module built with the sanitizers loads only with their runtime first.
+    runtime=$(ldd "$module" 2>/dev/null | awk '/libasan/ { print $3 }')
+    if [ ! -s "$module" ]; then
+        echo "missing: $module"
+        status=1
+    elif ! LD_PRELOAD="$runtime" ASAN_OPTIONS=detect_leaks=0 "$query" "$module" 2>&1 | grep -q '"image/x-pi"'; then
+        echo "gdk-pixbuf-query-loaders does not load $module"
+        status=1
+    fi
+    grep -q -- "$query --update-cache .*$module" "$prefix/install.txt" ||
+        { echo "the install did not print how to register the loader: $(cat "$prefix/install.txt")"; status=1; }
+    grep -q '^Exec=gdk-pixbuf-thumbnailer ' "$thumbnailer" ||
+        { echo "the thumbnailer entry does not use gdk-pixbuf-thumbnailer"; status=1; }
+    # Staged for a package into the system's prefix: files under DESTDIR,
+    # the system's loaders cache left to the package's trigger.
+    cache=$(pkg-config --variable=gdk_pixbuf_cache_file gdk-pixbuf-2.0)
+    before=$(stat -c %Y "$cache" 2>/dev/null || echo none)
+    DESTDIR="$prefix/stage" cmake --install "$1" --prefix "$system_prefix" >"$prefix/stage.txt"
+    [ -s "$prefix/stage$folder/libpixbufloader-pi.so" ] || { echo "missing in DESTDIR: $folder"; status=1; }
+    [ "$(stat -c %Y "$cache" 2>/dev/null || echo none)" = "$before" ] ||
+        { echo "a DESTDIR install changed $cache"; status=1; }
+else
+    grep -q '^Exec=pitool thumbnail ' "$thumbnailer" ||
+        { echo "the thumbnailer entry does not use pitool thumbnail"; status=1; }
 fi
 
 # The desktop entry as a file manager starts it: a list file given by its

@@ -12,6 +12,7 @@
 #include "machine/machine.h"
 #include "machine/sjis.h"
 #include "pi/pi_format.h"
+#include "pi/pi_result_text.h"
 #include "pitool_host.h"
 
 namespace {
@@ -74,21 +75,7 @@ bool SameFile(const std::string& in, const std::string& out) {
 }
 
 std::string ResultText(std::int16_t result, const std::string& piFile) {
-  switch (result) {
-    case PiNotPi: return "not a Pi file";
-    case PiNotSixteenColour: return "not a sixteen-colour picture (Planes is not 4)";
-    case PiBadSize: return "its size is outside what the codec handles (width 8..1280, height 1..65535)";
-    case PiHeaderTooLong: return HeaderProblem(piFile);
-    case DosFileNotFound: return "file not found";
-    case DosPathNotFound: return "its folder does not exist";
-    case DosAccessDenied: return "permission denied";
-    case DosTooManyOpenFiles: return "too many open files";
-    case DosNotEnoughMemory: return "not enough memory";
-    case DosWriteFault: return "write fault";
-    case DosReadFault: return "read fault";
-    case DosDiskFull: return "no space left on the disk";
-    default: return "DOS error " + std::to_string(result);
-  }
+  return result == PiHeaderTooLong ? HeaderProblem(piFile) : PiResultText(result);
 }
 
 int Refuse(std::string_view file, std::string_view reason) {
