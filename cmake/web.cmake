@@ -23,8 +23,9 @@ pxavu_library(pxavu_host_web DIRS src/host/web
 # The catalogue of a folder the user loads, with pitool's own code.
 add_library(pxavu_web_catalogue STATIC
             tools/pitool/pitool_catalogue.cpp tools/pitool/pitool_catalogue_scan.cpp
-            tools/pitool/pitool_session.cpp tools/art/canvas.cpp tools/art/menu_art.cpp)
-target_include_directories(pxavu_web_catalogue PUBLIC ${PXAVU_SOURCE_DIR}/tools)
+            tools/pitool/pitool_session.cpp tools/pitool/pitool_files.cpp tools/pitool/pitool_save.cpp
+            tools/pitool/pitool_host.cpp tools/web/web_import.cpp tools/art/canvas.cpp tools/art/menu_art.cpp)
+target_include_directories(pxavu_web_catalogue PUBLIC ${PXAVU_SOURCE_DIR}/tools ${PXAVU_SOURCE_DIR}/tools/pitool)
 target_link_libraries(pxavu_web_catalogue PUBLIC pxavu_pi pxavu_host_tool pxavu_host_shared)
 
 # ASYNCIFY rewrites every function that may have the host's sleep beneath it;

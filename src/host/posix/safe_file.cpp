@@ -86,10 +86,12 @@ int SafeFileBegin(const std::string& target, SafeFile& file) {
   int fd = mkostemp(pattern.data(), O_CLOEXEC);
   if (fd < 0) return errno;
   // mkstemp makes the file for its owner only; a saved file gets the usual
-  // permissions, as a plain create would give it.
+  // permissions, as a plain create would give it, and always stays readable
+  // and writable by its owner (a web page's file system reports a umask that
+  // would leave it no permission at all).
   mode_t mask = umask(0);
   umask(mask);
-  fchmod(fd, 0666 & ~mask);
+  fchmod(fd, (0666 & ~mask) | S_IRUSR | S_IWUSR);
   file.Fd = fd;
   file.Target = target;
   file.Temporary = pattern;
