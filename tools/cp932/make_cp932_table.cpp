@@ -166,15 +166,6 @@ std::string Source(const Tables& tables) {
   return text;
 }
 
-int Write(const std::string& path, const std::string& text) {
-  SafeFile file;
-  int error = SafeFileBegin(path, file);
-  if (error == 0) error = SafeFileWrite(file, text.data(), text.size());
-  if (error == 0) return SafeFileCommit(file);
-  SafeFileAbandon(file);
-  return error;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -197,7 +188,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "make_cp932_table: iconv's CP932 does not fit the tables at %s\n", problem.c_str());
     return 1;
   }
-  if (int error = Write(argv[1], Source(tables)); error != 0) {
+  if (int error = SafeFileWriteWhole(argv[1], Source(tables)); error != 0) {
     std::fprintf(stderr, "make_cp932_table: %s: %s\n", argv[1], std::strerror(error));
     return 1;
   }

@@ -42,15 +42,6 @@ std::string GlyphLine(char32_t code, const std::uint16_t rows[16], int width) {
   return line + "\n";
 }
 
-int Write(const std::string& path, const std::string& text) {
-  SafeFile file;
-  int error = SafeFileBegin(path, file);
-  if (error == 0) error = SafeFileWrite(file, text.data(), text.size());
-  if (error == 0) return SafeFileCommit(file);
-  SafeFileAbandon(file);
-  return error;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -68,7 +59,7 @@ int main(int argc, char** argv) {
   int width = 0;
   for (char32_t code : ShownCodePoints())
     if (FindUnifontGlyph(font, code, rows, width)) text += GlyphLine(code, rows, width);
-  if (int error = Write(argv[1], text); error != 0) {
+  if (int error = SafeFileWriteWhole(argv[1], text); error != 0) {
     std::fprintf(stderr, "make_font_subset: %s: %s\n", argv[1], std::strerror(error));
     return 1;
   }

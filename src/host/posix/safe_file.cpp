@@ -124,6 +124,16 @@ int SafeFileCommit(SafeFile& file) {
   return error;
 }
 
+int SafeFileWriteWhole(const std::string& target, std::string_view bytes) {
+  SafeFile file;
+  int error = SafeFileBegin(target, file);
+  if (error != 0) return error;
+  error = SafeFileWrite(file, bytes.data(), bytes.size());
+  if (error == 0) return SafeFileCommit(file);
+  SafeFileAbandon(file);
+  return error;
+}
+
 void SafeFileAbandon(SafeFile& file) {
   if (file.Fd >= 0) close(file.Fd);
   file.Fd = -1;

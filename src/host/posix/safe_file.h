@@ -14,6 +14,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 struct SafeFile {
   int Fd = -1;
@@ -33,6 +34,10 @@ void SafeFileAbandon(SafeFile& file);
 // Writes all of bytes to the file; returns 0 or the errno value (ENOSPC for
 // a write that wrote nothing more).
 int SafeFileWrite(SafeFile& file, const void* bytes, std::size_t count);
+
+// Writes all of bytes as the whole new content of target, safely; returns 0
+// or the errno value of the step that failed (the target is then as it was).
+int SafeFileWriteWhole(const std::string& target, std::string_view bytes);
 
 // Removes every temporary file still pending; async-signal-safe.
 void RemovePendingTemporaries();
