@@ -16,54 +16,11 @@
 
 #include "host/shared/notice_image.h"
 #include "sdl_gallery.h"
+#include "window_fixture.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-struct Rgb {
-  int Width = 0, Height = 0;
-  std::vector<std::uint8_t> Bytes;
-  std::uint32_t At(int x, int y) const {
-    const std::uint8_t* p = &Bytes[(static_cast<std::size_t>(y) * Width + x) * 3];
-    return (p[0] << 16) | (p[1] << 8) | p[2];
-  }
-};
-
-bool ReadPng(const std::string& path, Rgb& picture) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
-  image.format = PNG_FORMAT_RGB;
-  picture.Bytes.assign(PNG_IMAGE_SIZE(image), 0);
-  picture.Width = static_cast<int>(image.width);
-  picture.Height = static_cast<int>(image.height);
-  return png_image_finish_read(&image, nullptr, picture.Bytes.data(), 0, nullptr) != 0;
-}
-
-std::string FileText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream contents;
-  contents << in.rdbuf();
-  return contents.str();
-}
-
-int Shell(const std::string& command) {
-  int status = std::system(command.c_str());
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-struct TempFolder {
-  std::string Path;
-  TempFolder() {
-    std::string pattern = (fs::temp_directory_path() / "pxavu-fit-XXXXXX").string();
-    if (mkdtemp(pattern.data()) != nullptr) Path = pattern;
-  }
-  ~TempFolder() {
-    std::error_code ignored;
-    if (!Path.empty()) fs::remove_all(Path, ignored);
-  }
-};
 
 // The 640x400 screen at 1080 lines: 1728 wide, 96 columns of bars each side.
 constexpr int BoxLeft = 96, BoxRight = 1824, Bottom = 1080, NoticeScale = 2, NoticeMargin = 8;
@@ -74,7 +31,7 @@ TEST(WindowFit, FullscreenFillsTheHeightAndTheNoticeStaysOutOfTheScreenshot) {
   }
   const std::string pxavu = PXAVU_BINARY_DIR "/pxavu";
   ASSERT_TRUE(fs::exists(pxavu)) << "build pxavu first";
-  TempFolder root;
+  TempFolder root("pxavu-fit");
   ASSERT_FALSE(root.Path.empty());
   const std::string headless = root.Path + "/headless", window = root.Path + "/window";
   fs::create_directories(headless);

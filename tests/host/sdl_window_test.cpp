@@ -17,45 +17,11 @@
 #include "host/shared/png_write.h"
 #include "host/shared/pointer_arrow.h"
 #include "sdl_gallery.h"
+#include "window_fixture.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-struct TempFolder {
-  std::string Path;
-  TempFolder() {
-    std::string pattern = (fs::temp_directory_path() / "pxavu-window-XXXXXX").string();
-    if (mkdtemp(pattern.data()) != nullptr) Path = pattern;
-  }
-  ~TempFolder() {
-    std::error_code ignored;
-    if (!Path.empty()) fs::remove_all(Path, ignored);
-  }
-};
-
-struct Rgb {
-  int Width = 0, Height = 0;
-  std::vector<std::uint8_t> Bytes;
-};
-
-bool ReadPng(const std::string& path, Rgb& picture) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
-  image.format = PNG_FORMAT_RGB;
-  picture.Bytes.assign(PNG_IMAGE_SIZE(image), 0);
-  picture.Width = static_cast<int>(image.width);
-  picture.Height = static_cast<int>(image.height);
-  return png_image_finish_read(&image, nullptr, picture.Bytes.data(), 0, nullptr) != 0;
-}
-
-std::string FileText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream contents;
-  contents << in.rdbuf();
-  return contents.str();
-}
 
 int DifferentPixels(const Rgb& a, const Rgb& b) {
   int different = 0;
@@ -97,16 +63,11 @@ constexpr const char* HeadlessScript =
 
 constexpr int PointerX = 60, PointerY = 120;
 
-int Shell(const std::string& command) {
-  int status = std::system(command.c_str());
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 TEST(WindowRun, WindowShowsWhatTheHeadlessSnapshotsShow) {
   if (Shell("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
   const std::string pxavu = PXAVU_BINARY_DIR "/pxavu";
   ASSERT_TRUE(fs::exists(pxavu)) << "build pxavu first";
-  TempFolder root;
+  TempFolder root("pxavu-window");
   ASSERT_FALSE(root.Path.empty());
   const std::string headless = root.Path + "/headless", window = root.Path + "/window";
   fs::create_directories(headless);
@@ -162,7 +123,7 @@ TEST(WindowRun, AnIoErrorStopKeepsTheWindowUntilAKey) {
   if (Shell("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
   const std::string pxavu = PXAVU_BINARY_DIR "/pxavu";
   ASSERT_TRUE(fs::exists(pxavu)) << "build pxavu first";
-  TempFolder root;
+  TempFolder root("pxavu-window");
   ASSERT_FALSE(root.Path.empty());
   WriteGallery(root.Path);
   fs::remove(root.Path + "/pxa.hlp");

@@ -13,17 +13,12 @@ const os = require("os");
 const path = require("path");
 const { PNG } = require("pngjs");
 const { launch, findChromium, serve, until } = require("./browser");
-const { drawDemo, testSite } = require("./site");
+const { drawDemo, testSite, nativeSnapshots } = require("./site");
 
 const [pxavu, mkdemo, site, script, pitool] = process.argv.slice(2);
 
 function nativeSnapshot(work, names) {
-  const collection = drawDemo(mkdemo, work, "native");
-  const snapshots = path.join(work, "snapshots");
-  const env = Object.assign({}, process.env);
-  delete env.COMSPEC;
-  execFileSync(pxavu, ["--headless", "--script", script, "--snapshots", snapshots, "pxavu.lst"],
-               { cwd: collection, env, stdio: "ignore" });
+  const snapshots = nativeSnapshots(pxavu, mkdemo, script, work);
   const pictures = {};
   for (const name of names) pictures[name] = PNG.sync.read(fs.readFileSync(path.join(snapshots, name + ".png"))).data;
   return pictures;

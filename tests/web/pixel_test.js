@@ -3,26 +3,14 @@
 // canvas and compared with the native headless snapshot of the same script.
 // Usage: node pixel_test.js PXAVU MKDEMO SITE SCRIPT
 "use strict";
-const { execFileSync } = require("child_process");
 const fs = require("fs");
 const os = require("os");
 const path = require("path");
 const { PNG } = require("pngjs");
 const { launch, findChromium, serve, until } = require("./browser");
-const { drawDemo, testSite } = require("./site");
+const { drawDemo, testSite, nativeSnapshots } = require("./site");
 
 const [pxavu, mkdemo, site, script] = process.argv.slice(2);
-
-// The native run: handlers cannot run in a page, so none run here either.
-function nativeSnapshots(work) {
-  const collection = drawDemo(mkdemo, work, "native");
-  const snapshots = path.join(work, "snapshots");
-  const env = Object.assign({}, process.env);
-  delete env.COMSPEC;
-  execFileSync(pxavu, ["--headless", "--script", script, "--snapshots", snapshots, "pxavu.lst"],
-               { cwd: collection, env, stdio: "ignore" });
-  return snapshots;
-}
 
 function differingPixels(png, rgba) {
   let count = 0;
@@ -35,7 +23,7 @@ function differingPixels(png, rgba) {
 
 async function main() {
   const work = fs.mkdtempSync(path.join(os.tmpdir(), "pxavu-pixels-"));
-  const snapshots = nativeSnapshots(work);
+  const snapshots = nativeSnapshots(pxavu, mkdemo, script, work);
   const names = fs.readdirSync(snapshots).sort();
   const folder = testSite(site, drawDemo(mkdemo, work, "web"), { "tour.script": script });
   const server = await serve(folder);

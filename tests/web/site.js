@@ -31,4 +31,17 @@ function testSite(site, collection, extra) {
   return folder;
 }
 
-module.exports = { drawDemo, testSite };
+// The native headless run of script over a fresh demo under parent; returns
+// the folder of its snapshots. Handlers cannot run in a page, so none run
+// here either.
+function nativeSnapshots(pxavu, mkdemo, script, parent) {
+  const collection = drawDemo(mkdemo, parent, "native");
+  const snapshots = path.join(parent, "snapshots");
+  const env = Object.assign({}, process.env);
+  delete env.COMSPEC;
+  execFileSync(pxavu, ["--headless", "--script", script, "--snapshots", snapshots, "pxavu.lst"],
+               { cwd: collection, env, stdio: "ignore" });
+  return snapshots;
+}
+
+module.exports = { drawDemo, testSite, nativeSnapshots };
