@@ -10,14 +10,22 @@ the desktop backgrounds, when installed), runs
 rounds ImageMagick's colours to the nearest level the machine shows (level L
 of 0..15 is shown as the byte 16 L, as `pitool decode` writes the palette),
 and compares both, as the machine shows them, with the source resized to the
-same size by ImageMagick without quantising: the mean CIEDE2000 difference
-per pixel (lower is better). Resampling filters differ (libvips Lanczos,
-ImageMagick Mitchell when enlarging), so the table also gives `pitool import`
-of the very picture ImageMagick quantises (the resized source, which import
-takes at its own size): that column compares the colours alone. Pictures with transparency are flattened onto
-black for all three, as `pitool import` does by default. The time is the
-wall time of one `pitool import` process (the median of three runs); the
-batch line is one `pitool import --outdir` run over all pictures.
+same size by a third resampler that neither uses (scikit-image's cubic
+spline), so that neither side's own resampling is the reference:
+
+- CIEDE2000: the mean difference per pixel (lower is better); it counts
+  dithering as error, pixel by pixel;
+- S-CIELAB: the mean CIEDE2000 difference after both pictures are blurred
+  as the eye blurs them on the screen (see eye_blurred_lab), which counts
+  dithering for the colour it mixes;
+- colours alone: `pitool import` of the very picture ImageMagick quantises
+  (its own resize, taken at its size), both against that picture: the
+  colours and dithering alone, no resampling.
+
+Pictures with transparency are flattened onto black for all, as `pitool
+import` does by default. The time is the wall time of one `pitool import`
+process (the median of three runs); the batch line is one `pitool import
+--outdir` run over all pictures.
 
 usage: bench/import_quality.py [BUILD_DIR]   (default: build)
        IMPORT_OPTIONS="--dither 0.5" bench/import_quality.py   (options for every import)
@@ -31,7 +39,8 @@ import tempfile
 import time
 
 import numpy
-from skimage import color, io
+from scipy import ndimage
+from skimage import color, io, transform
 
 SOURCES = ["/usr/lib/python3/dist-packages/skimage/data/*.png",
            "/usr/lib/python3/dist-packages/skimage/data/*.jpg",
@@ -54,6 +63,51 @@ def rgb(path):
 
 def mean_ciede2000(reference, shown):
     return float(numpy.mean(color.deltaE_ciede2000(color.rgb2lab(reference), color.rgb2lab(shown))))
+
+
+# S-CIELAB (Zhang and Wandell, 1996): both pictures are blurred as the eye
+# blurs them at a viewing distance, in an opponent colour space, before the
+# CIEDE2000 difference, so that dithering counts for the colour it mixes.
+# The 640 pixels of the screen are taken to span 26.6 degrees: a 14-inch
+# 4:3 display seen from 60 cm.
+PIXELS_PER_DEGREE = 640 / 26.6
+TO_OPPONENT = numpy.array([[0.279, 0.72, -0.107], [-0.449, 0.29, -0.077], [0.086, -0.59, 0.501]])
+OPPONENT_FILTERS = [([0.921, 0.105, -0.108], [0.0283, 0.133, 4.336]),  # luminance
+                    ([0.531, 0.330], [0.0392, 0.494]),                 # red-green
+                    ([0.488, 0.371], [0.0536, 0.386])]                 # blue-yellow
+
+
+def eye_blurred_lab(image):
+    opponent = color.rgb2xyz(image) @ TO_OPPONENT.T
+    for channel, (weights, spreads) in enumerate(OPPONENT_FILTERS):
+        plane = opponent[..., channel]
+        # each Gaussian exp(-x^2 / spread^2), spread in pixels, weighted, summing to one
+        blurred = sum(w * ndimage.gaussian_filter(plane, s * PIXELS_PER_DEGREE / numpy.sqrt(2), mode="reflect")
+                      for w, s in zip(weights, spreads))
+        opponent[..., channel] = blurred / sum(weights)
+    return color.xyz2lab(opponent @ numpy.linalg.inv(TO_OPPONENT).T)
+
+
+def mean_s_cielab(reference, shown):
+    return float(numpy.mean(color.deltaE_ciede2000(eye_blurred_lab(reference), eye_blurred_lab(shown))))
+
+
+def neutral_resize(source_path, width, height):
+    """The source at the given size by a resampler neither side uses
+    (scikit-image's cubic spline, smoothed first when reducing), flattened
+    onto black."""
+    image = io.imread(source_path)
+    if image.ndim == 2:
+        image = numpy.stack([image] * 3, axis=-1)
+    image = image.astype(numpy.float64) / (65535.0 if image.dtype == numpy.uint16 else 255.0)
+    if image.shape[2] == 4:
+        image = image[..., :3] * image[..., 3:4]
+    elif image.shape[2] == 2:
+        image = numpy.stack([image[..., 0] * image[..., 1]] * 3, axis=-1)
+    image = image[..., :3]
+    reducing = width < image.shape[1] or height < image.shape[0]
+    resized = transform.resize(image, (height, width), order=3, mode="edge", anti_aliasing=reducing)
+    return numpy.clip(numpy.rint(resized * 255), 0, 255).astype(numpy.uint8)
 
 
 def imagemagick(source, work):
@@ -99,42 +153,53 @@ def main():
     build = sys.argv[1] if len(sys.argv) > 1 else "build"
     pitool = os.path.abspath(os.path.join(build, "pitool"))
     sources = sorted({path for pattern in SOURCES for path in glob.glob(pattern, recursive=True)})
-    print("%-24s %10s %8s %8s %8s %7s %7s" % ("picture", "source", "import", "same in", "convert", "better",
-                                              "imp. ms"))
+    print("%-22s %9s | %6s %6s | %6s %6s | %6s %6s | %4s" % (
+        "", "", "CIEDE2000", "", "S-CIELAB", "", "colours", "alone", ""))
+    print("%-22s %9s | %6s %6s | %6s %6s | %6s %6s | %4s" % (
+        "picture", "source", "import", "conv.", "import", "conv.", "import", "conv.", "ms"))
     rows, readable = [], []
     with tempfile.TemporaryDirectory() as work:
         for source in sources:
             name = os.path.basename(source)
             imported, took = pitool_import(pitool, source, work)
-            theirs, reference, reference_path = imagemagick(source, work)
+            theirs, im_resized, im_resized_path = imagemagick(source, work)
             if imported is None or theirs is None:
-                print("%-24s refused: %s" % (name, took if imported is None else "by convert"))
+                print("%-22s refused: %s" % (name, took if imported is None else "by convert"))
                 continue
             readable.append(source)
-            height, width = reference.shape[:2]
-            ours = mean_ciede2000(reference, content(imported, width, height))
-            same_in = mean_ciede2000(reference, content(pitool_import(pitool, reference_path, work, 1)[0],
-                                                        width, height))
-            other = mean_ciede2000(reference, theirs)
+            height, width = im_resized.shape[:2]
+            ours = content(imported, width, height)
+            reference = neutral_resize(source, width, height)
+            alone = content(pitool_import(pitool, im_resized_path, work, 1)[0], width, height)
+            row = (mean_ciede2000(reference, ours), mean_ciede2000(reference, theirs),
+                   mean_s_cielab(reference, ours), mean_s_cielab(reference, theirs),
+                   mean_ciede2000(im_resized, alone), mean_ciede2000(im_resized, theirs), took)
+            rows.append(row)
             size = run(["identify", "-format", "%wx%h", source + "[0]"]).stdout
-            rows.append((ours, same_in, other, took))
-            better = "yes" if ours < other and same_in < other else "same in" if same_in < other else "NO"
-            print("%-24s %10s %8.3f %8.3f %8.3f %7s %7.0f" % (name, size, ours, same_in, other, better,
-                                                              took * 1000))
+            marks = ["" if row[i] < row[i + 1] else "*" for i in (0, 2, 4)]
+            print("%-22s %9s | %6.3f %6.3f%1s| %6.3f %6.3f%1s| %6.3f %6.3f%1s| %4.0f" % (
+                name[:22], size, row[0], row[1], marks[0], row[2], row[3], marks[1], row[4], row[5], marks[2],
+                took * 1000))
         outdir = os.path.join(work, "batch")
         os.mkdir(outdir)
         start = time.perf_counter()
         run([pitool, "import"] + readable + ["--outdir", outdir])
         batch = time.perf_counter() - start
-    if rows:
-        print("mean CIEDE2000: import %.3f, import of the same input %.3f, convert %.3f" %
-              tuple(statistics.mean(r[i] for r in rows) for i in range(3)))
-        print("lower than convert: import on %d of %d pictures, import of the same input on %d"
-              % (sum(r[0] < r[2] for r in rows), len(rows), sum(r[1] < r[2] for r in rows)))
-        print("one import process: median %.0f ms, slowest %.0f ms"
-              % (statistics.median(r[3] for r in rows) * 1000, max(r[3] for r in rows) * 1000))
-        print("batch: %d pictures in one pitool import --outdir run: %.0f ms, %.1f ms per picture on %d cores"
-              % (len(readable), batch * 1000, batch * 1000 / len(readable), os.cpu_count()))
+    if not rows:
+        return
+    means = [statistics.mean(r[i] for r in rows) for i in range(6)]
+    wins = [sum(r[i] < r[i + 1] for r in rows) for i in (0, 2, 4)]
+    print("(* where import is not lower than convert)")
+    print("mean CIEDE2000:       import %.3f, convert %.3f; import lower on %d of %d" % (
+        means[0], means[1], wins[0], len(rows)))
+    print("mean S-CIELAB:        import %.3f, convert %.3f; import lower on %d of %d" % (
+        means[2], means[3], wins[1], len(rows)))
+    print("colours alone:        import %.3f, convert %.3f; import lower on %d of %d" % (
+        means[4], means[5], wins[2], len(rows)))
+    print("one import process: median %.0f ms, slowest %.0f ms"
+          % (statistics.median(r[6] for r in rows) * 1000, max(r[6] for r in rows) * 1000))
+    print("batch: %d pictures in one pitool import --outdir run: %.0f ms, %.1f ms per picture on %d cores"
+          % (len(readable), batch * 1000, batch * 1000 / len(readable), os.cpu_count()))
 
 
 if __name__ == "__main__":

@@ -61,6 +61,7 @@ int ImportEach(const std::vector<std::string>& files, const std::string& outdir,
   std::string reason;
   if (!StartImageLibrary("pitool", static_cast<int>(Cores() / std::max(1u, workers)), reason))
     return Refuse("libvips", reason);
+  PrepareLoaders(files);
   return ConvertEach(
       files, outdir, ".pi",
       [&](const std::string& in, const std::string& out) { return ImportPicture(in, out, settings); }, workers);
@@ -134,5 +135,6 @@ int RunImport(const std::vector<std::string>& arguments) {
   if (files.size() != 2) return UsageError("import takes IMAGE OUT.pi (or IMAGE... --outdir DIR)");
   std::string reason;
   if (!StartImageLibrary("pitool", static_cast<int>(Cores()), reason)) return Refuse("libvips", reason);
+  PrepareLoaders({files[0]});
   return ImportPicture(files[0], files[1], settings);
 }

@@ -55,8 +55,14 @@ inline constexpr double LevelScale = 17.0 / 16.0;
 
 // Starts libvips once per run, with `threads` threads for each picture.
 bool StartImageLibrary(const char* program, int threads, std::string& reason);
-// True when libvips has a loader that takes the file.
+// Makes sure libvips can try every one of these files: loads its optional
+// modules when one of them needs more than its own loaders. Before any
+// worker starts, since loading them registers new types.
+void PrepareLoaders(const std::vector<std::string>& paths);
+// True when libvips, all its modules loaded, has a loader that takes the file.
 bool ImageLibraryReads(const std::string& path);
+// libvips's message, its lines joined, for a one-line refusal.
+std::string OneLineMessage(std::string text);
 // Reads, orients, resamples and flattens the picture; false with a reason.
 bool ReadScaledPicture(const std::string& path, const ImportSettings& settings, ScaledPicture& picture,
                        std::string& reason);

@@ -2,6 +2,7 @@
 // per component, dithered at the chosen level, written as the Pi palette
 // with the darkest colour first (the colour around a fitted picture).
 #include <libimagequant.h>
+#include <omp.h>
 
 #include <algorithm>
 #include <memory>
@@ -73,6 +74,11 @@ void Place(const ScaledPicture& scaled, const std::vector<std::uint8_t>& remappe
 
 bool QuantisePicture(const ScaledPicture& scaled, const ImportSettings& settings, IndexedPicture& picture,
                      std::string& reason) {
+  // libimagequant's OpenMP loops cost more in starting and spinning threads
+  // than they win on pictures of this size (a 640x400 import took three
+  // times the processor time for no gain in wall time); pictures are
+  // converted in parallel instead, one thread each.
+  omp_set_num_threads(1);
   LiqPointer<liq_attr> attr(liq_attr_create());
   if (!attr || liq_set_max_colors(attr.get(), settings.Colours) != LIQ_OK ||
       liq_set_min_posterization(attr.get(), 4) != LIQ_OK || liq_set_speed(attr.get(), QuantiseSpeed) != LIQ_OK) {

@@ -1,6 +1,7 @@
 // Reading a picture for import through libvips: oriented upright, shrunk on
-// load where the format allows, resampled with Lanczos to its size on the
-// machine's screen, flattened onto the background and turned into sRGB.
+// load where the format allows, resampled to its size on the machine's
+// screen (Lanczos3 when reducing, bicubic when enlarging), flattened onto
+// the background and turned into sRGB.
 #include <vips/vips8>
 
 #include <algorithm>
@@ -68,54 +69,64 @@ bool Keep(int sourceWidth, int sourceHeight, ScaledPicture& picture, std::string
   return true;
 }
 
-// sRGB, the alpha flattened onto the background, components scaled for
-// quantising, and an opaque alpha band as libimagequant takes it.
-vips::VImage ForQuantising(vips::VImage image, const ImportSettings& settings) {
+// sRGB, three bands, the alpha flattened onto the background.
+vips::VImage Flattened(vips::VImage image, const ImportSettings& settings) {
   if (image.interpretation() != VIPS_INTERPRETATION_sRGB) image = image.colourspace(VIPS_INTERPRETATION_sRGB);
   if (image.has_alpha()) {
     std::vector<double> background(settings.Background, settings.Background + 3);
     image = image.flatten(vips::VImage::option()->set("background", background));
   }
   if (image.bands() > 3) image = image.extract_band(0, vips::VImage::option()->set("n", 3));
-  image = image.linear(LevelScale, 0.5).cast(VIPS_FORMAT_UCHAR);  // cast truncates and clips: +0.5 rounds
+  return image;
+}
+
+// Components scaled for quantising, and an opaque alpha band as
+// libimagequant takes it.
+vips::VImage ForQuantising(vips::VImage image, const ImportSettings& settings) {
+  image = Flattened(image, settings).linear(LevelScale, 0.5).cast(VIPS_FORMAT_UCHAR);  // cast truncates: +0.5 rounds
   return image.bandjoin_const({255});
 }
 
-// libvips's message, its lines joined, for a one-line refusal.
-std::string OneLine(std::string text) {
-  while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
-  for (std::size_t at; (at = text.find('\n')) != std::string::npos;) text.replace(at, 1, "; ");
-  return text;
+// Enlarges by `scale` along each axis with centred bicubic interpolation:
+// output pixel centres fall on the source's (x + 0.5) / scale - 0.5, edges
+// repeat. libvips resamples with a kernel only when reducing; its own
+// enlargement sits the picture off by a fraction of a pixel, which shows
+// on the sharp edges of drawings.
+vips::VImage Enlarged(const vips::VImage& image, double hscale, double vscale, int width, int height) {
+  return image.affine({hscale, 0, 0, vscale},
+                      vips::VImage::option()
+                          ->set("interpolate", vips::VInterpolate::new_from_name("bicubic"))
+                          ->set("idx", 0.5 - 0.5 / hscale)
+                          ->set("idy", 0.5 - 0.5 / vscale)
+                          ->set("oarea", std::vector<int>{0, 0, width, height})
+                          ->set("extend", VIPS_EXTEND_COPY));
 }
 
-// libvips's warnings go to standard error through GLib; a picture that
-// still reads is not worth a message, one that fails is reported with its
-// reason.
-void IgnoreWarning(const gchar*, GLogLevelFlags, const gchar*, gpointer) {}
+// The picture read, upright, at width x height: reduced by Lanczos3 (on
+// load where the format allows), enlarged by Enlarged.
+vips::VImage Resampled(const std::string& path, int width, int height, const ImportSettings& settings) {
+  auto load = vips::VImage::option()->set("fail_on", VIPS_FAIL_ON_TRUNCATED);
+  vips::VImage image = vips::VImage::new_from_file(path.c_str(), load).autorot();
+  if (width <= image.width() && height <= image.height()) {
+    return vips::VImage::thumbnail(path.c_str(), width,
+                                   vips::VImage::option()
+                                       ->set("height", height)
+                                       ->set("size", VIPS_SIZE_FORCE)
+                                       ->set("fail_on", VIPS_FAIL_ON_TRUNCATED));
+  }
+  image = Flattened(image, settings);  // before interpolating, so that transparent colours do not bleed
+  double hscale = static_cast<double>(width) / image.width(), vscale = static_cast<double>(height) / image.height();
+  if (hscale < 1 || vscale < 1) {
+    image = image.resize(std::min(hscale, 1.0), vips::VImage::option()
+                                                    ->set("vscale", std::min(vscale, 1.0))
+                                                    ->set("kernel", VIPS_KERNEL_LANCZOS3));
+    hscale = static_cast<double>(width) / image.width();
+    vscale = static_cast<double>(height) / image.height();
+  }
+  return Enlarged(image, hscale, vscale, width, height);
+}
 
 }  // namespace
-
-bool StartImageLibrary(const char* program, int threads, std::string& reason) {
-  static bool started = false;
-  if (!started) {
-    if (VIPS_INIT(program) != 0) {
-      reason = OneLine(vips_error_buffer());
-      vips_error_clear();
-      return false;
-    }
-    vips_cache_set_max(0);  // every picture is read once
-    g_log_set_handler("VIPS", G_LOG_LEVEL_WARNING, IgnoreWarning, nullptr);
-    started = true;
-  }
-  vips_concurrency_set(std::max(1, threads));
-  return true;
-}
-
-bool ImageLibraryReads(const std::string& path) {
-  bool found = vips_foreign_find_load(path.c_str()) != nullptr;
-  vips_error_clear();
-  return found;
-}
 
 bool ReadScaledPicture(const std::string& path, const ImportSettings& settings, ScaledPicture& picture,
                        std::string& reason) {
@@ -139,11 +150,7 @@ bool ReadScaledPicture(const std::string& path, const ImportSettings& settings, 
     } else {
       place = Place(width, height, settings, picture);
     }
-    vips::VImage image = vips::VImage::thumbnail(path.c_str(), place.Width,
-                                                 vips::VImage::option()
-                                                     ->set("height", place.Height)
-                                                     ->set("size", VIPS_SIZE_FORCE)
-                                                     ->set("fail_on", VIPS_FAIL_ON_TRUNCATED));
+    vips::VImage image = Resampled(path, place.Width, place.Height, settings);
     if (place.CropLeft > 0 || place.CropTop > 0)
       image = image.extract_area(place.CropLeft, place.CropTop, picture.Width, picture.Height);
     image = ForQuantising(image, settings);
@@ -156,7 +163,7 @@ bool ReadScaledPicture(const std::string& path, const ImportSettings& settings, 
       return false;
     }
   } catch (const vips::VError& failure) {
-    reason = OneLine(failure.what());
+    reason = OneLineMessage(failure.what());
     vips_error_clear();
     return false;
   }

@@ -1,0 +1,94 @@
+// Starting libvips for import. Its optional loader modules (HEIF, JPEG XL,
+// PDF, OpenSlide, ImageMagick) take about 40 ms to load, a third of a
+// whole import, and the common formats need none of them: libvips starts
+// without them, and they are loaded only when a picture turns up that its
+// own loaders do not take.
+#include <gmodule.h>
+#include <vips/vips8>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+
+#include "pitool_import.h"
+
+namespace {
+
+// libvips looks for its modules under $VIPSHOME/lib when that is set; under
+// /dev/null there is never a folder.
+constexpr const char* NoModulesHome = "/dev/null";
+
+bool ModulesLoaded = false;
+
+// libvips's warnings go to standard error through GLib; a picture that
+// still reads is not worth a message, one that fails is reported with its
+// reason.
+void IgnoreWarning(const gchar*, GLogLevelFlags, const gchar*, gpointer) {}
+
+// Starts libvips with the modules left out, the environment as it was.
+bool StartWithoutModules(const char* program) {
+  const char* home = std::getenv("VIPSHOME");
+  std::optional<std::string> saved = home ? std::optional<std::string>(home) : std::nullopt;
+  setenv("VIPSHOME", NoModulesHome, 1);
+  bool started = VIPS_INIT(program) == 0;
+  if (saved) {
+    setenv("VIPSHOME", saved->c_str(), 1);
+  } else {
+    unsetenv("VIPSHOME");
+  }
+  return started;
+}
+
+// Loads every module of libvips's module folder, as libvips itself would at
+// start: each registers its loaders when opened.
+void LoadImageModules() {
+  if (ModulesLoaded) return;
+  ModulesLoaded = true;
+  std::error_code error;
+  std::filesystem::directory_iterator folder(PITOOL_VIPS_MODULE_DIR, error);
+  if (error) return;
+  for (const auto& entry : folder) {
+    if (entry.path().extension() != "." G_MODULE_SUFFIX) continue;
+    if (GModule* module = g_module_open(entry.path().c_str(), G_MODULE_BIND_LAZY)) g_module_make_resident(module);
+  }
+}
+
+bool BuiltInLoaderReads(const std::string& path) {
+  bool found = vips_foreign_find_load(path.c_str()) != nullptr;
+  vips_error_clear();
+  return found;
+}
+
+}  // namespace
+
+std::string OneLineMessage(std::string text) {
+  while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
+  for (std::size_t at; (at = text.find('\n')) != std::string::npos;) text.replace(at, 1, "; ");
+  return text;
+}
+
+bool StartImageLibrary(const char* program, int threads, std::string& reason) {
+  static bool started = false;
+  if (!started) {
+    if (!StartWithoutModules(program)) {
+      reason = OneLineMessage(vips_error_buffer());
+      vips_error_clear();
+      return false;
+    }
+    vips_cache_set_max(0);  // every picture is read once
+    g_log_set_handler("VIPS", G_LOG_LEVEL_WARNING, IgnoreWarning, nullptr);
+    started = true;
+  }
+  vips_concurrency_set(std::max(1, threads));
+  return true;
+}
+
+void PrepareLoaders(const std::vector<std::string>& paths) {
+  if (!std::all_of(paths.begin(), paths.end(), BuiltInLoaderReads)) LoadImageModules();
+}
+
+bool ImageLibraryReads(const std::string& path) {
+  LoadImageModules();
+  return BuiltInLoaderReads(path);
+}
