@@ -55,6 +55,7 @@ TEST_F(PitoolImport, EveryKindOfPictureGivesAPiPictureOfMachineColours) {
   Convert("-size 200x100 gradient:white-black -colorspace Gray grey.png");
   Convert("-size 533x300 gradient:red-cyan odd.png");
   Convert("-size 400x400 xc:white square.png");
+  Convert("-size 60x40 gradient:purple-gold old.bmp");  // read by one of libvips's optional modules
   struct Case {
     std::vector<std::string> Options;
     const char* In;
@@ -68,6 +69,7 @@ TEST_F(PitoolImport, EveryKindOfPictureGivesAPiPictureOfMachineColours) {
       {{}, "small.png", 640, 400, 16},
       {{}, "one.png", 640, 400, 1},
       {{}, "grey.png", 640, 400, 16},
+      {{}, "old.bmp", 640, 400, 16},
       {{"--colours", "4"}, "photo.jpg", 640, 400, 4},
       {{"--colours", "2", "--dither", "0"}, "small.png", 640, 400, 2},
       {{"--fill"}, "photo.jpg", 640, 400, 16},
@@ -177,6 +179,31 @@ TEST_F(PitoolImport, FittedPicturesAreCentredOnTheDarkestColour) {
   ASSERT_EQ(Run({"import", "写真😀" + kana + ".png", "named.pi"}).ExitCode, 0);
   std::string info = Run({"info", "named.pi"}).Stdout;
   EXPECT_NE(info.find("comment: \"写真?" + kana.substr(0, 22 * 3) + "\" (49 bytes)"), std::string::npos) << info;
+}
+
+// An enlarged picture keeps its place to a fraction of a pixel: thin dark
+// lines of a 516x333 picture (rows 3, 10, 17, ...) enlarged 1.2 times lie
+// where the centres of their rows go, (row + 0.5) x 400 / 333 - 0.5. An
+// enlargement off by under half a pixel turns text into smudges.
+TEST_F(PitoolImport, EnlargedPicturesStayInPlace) {
+  constexpr std::uint32_t Width = 516, Height = 333, Spacing = 7;
+  PngImage lines{Width, Height, 0 /* grey */, 8, {}, {}};
+  for (std::uint32_t y = 0; y < Height; ++y) lines.Samples.insert(lines.Samples.end(), Width, y % Spacing == 3 ? 0 : 255);
+  ASSERT_TRUE(WritePngImage(PathOf("lines.png"), lines));
+  ASSERT_EQ(Run({"import", "lines.png", "lines.pi", "--dither", "0"}).ExitCode, 0);
+  PngImage image = Decoded("lines.pi");
+  ASSERT_EQ(image.Height, 400u);
+  constexpr double Scale = 400.0 / Height;
+  auto shade = [&](int y) { return image.Palette[3 * image.Samples[y * image.Width + 320]]; };
+  auto darkness = [&](int y) { return static_cast<double>(shade(0) - shade(y)); };  // row 0 is the white
+  for (std::uint32_t row = 3 + Spacing; row + Spacing < Height; row += Spacing) {
+    double centre = (row + 0.5) * Scale - 0.5, weight = 0, sum = 0;
+    for (int y = static_cast<int>(centre) - 3; y <= static_cast<int>(centre) + 3; ++y) {
+      weight += darkness(y);
+      sum += darkness(y) * y;
+    }
+    EXPECT_NEAR(sum / weight, centre, 0.2) << "the line of source row " << row;
+  }
 }
 
 // Many pictures at once, on several threads: a broken one is reported and
