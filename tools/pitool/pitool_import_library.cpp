@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <optional>
 
 #include "pitool_import.h"
 
@@ -26,17 +25,16 @@ bool ModulesLoaded = false;
 // reason.
 void IgnoreWarning(const gchar*, GLogLevelFlags, const gchar*, gpointer) {}
 
-// Starts libvips with the modules left out, the environment as it was.
+// Starts libvips with its modules left out, unless the user names a libvips
+// of their own with VIPSHOME: that one starts as it is, modules and all.
 bool StartWithoutModules(const char* program) {
-  const char* home = std::getenv("VIPSHOME");
-  std::optional<std::string> saved = home ? std::optional<std::string>(home) : std::nullopt;
+  if (std::getenv("VIPSHOME") != nullptr) {
+    ModulesLoaded = true;
+    return VIPS_INIT(program) == 0;
+  }
   setenv("VIPSHOME", NoModulesHome, 1);
   bool started = VIPS_INIT(program) == 0;
-  if (saved) {
-    setenv("VIPSHOME", saved->c_str(), 1);
-  } else {
-    unsetenv("VIPSHOME");
-  }
+  unsetenv("VIPSHOME");
   return started;
 }
 
