@@ -104,16 +104,18 @@ vips::VImage Enlarged(const vips::VImage& image, double hscale, double vscale, i
 
 // The picture read, upright, at width x height: reduced by Lanczos3 (on
 // load where the format allows), enlarged by Enlarged.
-vips::VImage Resampled(const std::string& path, int width, int height, const ImportSettings& settings) {
-  auto load = vips::VImage::option()->set("fail_on", VIPS_FAIL_ON_TRUNCATED);
-  vips::VImage image = vips::VImage::new_from_file(path.c_str(), load).autorot();
-  if (width <= image.width() && height <= image.height()) {
+// sourceWidth x sourceHeight is the source's size once upright.
+vips::VImage Resampled(const std::string& path, int sourceWidth, int sourceHeight, int width, int height,
+                       const ImportSettings& settings) {
+  if (width <= sourceWidth && height <= sourceHeight) {
     return vips::VImage::thumbnail(path.c_str(), width,
                                    vips::VImage::option()
                                        ->set("height", height)
                                        ->set("size", VIPS_SIZE_FORCE)
                                        ->set("fail_on", VIPS_FAIL_ON_TRUNCATED));
   }
+  auto load = vips::VImage::option()->set("fail_on", VIPS_FAIL_ON_TRUNCATED);
+  vips::VImage image = vips::VImage::new_from_file(path.c_str(), load).autorot();
   image = Flattened(image, settings);  // before interpolating, so that transparent colours do not bleed
   double hscale = static_cast<double>(width) / image.width(), vscale = static_cast<double>(height) / image.height();
   if (hscale < 1 || vscale < 1) {
@@ -150,7 +152,7 @@ bool ReadScaledPicture(const std::string& path, const ImportSettings& settings, 
     } else {
       place = Place(width, height, settings, picture);
     }
-    vips::VImage image = Resampled(path, place.Width, place.Height, settings);
+    vips::VImage image = Resampled(path, width, height, place.Width, place.Height, settings);
     if (place.CropLeft > 0 || place.CropTop > 0)
       image = image.extract_area(place.CropLeft, place.CropTop, picture.Width, picture.Height);
     image = ForQuantising(image, settings);
