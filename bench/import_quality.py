@@ -153,8 +153,7 @@ def main():
     build = sys.argv[1] if len(sys.argv) > 1 else "build"
     pitool = os.path.abspath(os.path.join(build, "pitool"))
     sources = sorted({path for pattern in SOURCES for path in glob.glob(pattern, recursive=True)})
-    print("%-22s %9s | %6s %6s | %6s %6s | %6s %6s | %4s" % (
-        "", "", "CIEDE2000", "", "S-CIELAB", "", "colours", "alone", ""))
+    print("%-22s %9s | %-14s| %-14s| %-14s| %4s" % ("", "", "CIEDE2000", "S-CIELAB", "colours alone", ""))
     print("%-22s %9s | %6s %6s | %6s %6s | %6s %6s | %4s" % (
         "picture", "source", "import", "conv.", "import", "conv.", "import", "conv.", "ms"))
     rows, readable = [], []
