@@ -42,33 +42,48 @@ function treeCpuSeconds(root) {
   return Object.keys(cpu).filter(inTree).reduce((sum, pid) => sum + cpu[pid], 0);
 }
 
-function intervals(times) {
-  const gaps = [];
-  for (let i = 1; i < times.length; ++i) gaps.push(times[i] - times[i - 1]);
-  return gaps;
-}
+const FrameMs = 1000 / 60;
 
-function pacing(label, times) {
-  const gaps = intervals(times);
-  if (gaps.length === 0) return console.log(label + ": no frames");
-  const span = times[times.length - 1] - times[0];
-  const late = gaps.filter((g) => g > 25).length;
-  const where = gaps.map((g, i) => [g, times[i] - times[0]]).filter(([g]) => g > 25)
-    .map(([g, at]) => g.toFixed(1) + " ms at +" + at.toFixed(0) + " ms");
+// Frames drawn ({ time, retrace } each): the frame rate, the gaps between
+// draws, and the missed frames. A frame the program left as it was is not
+// drawn again, so the retrace count skips it; a draw counts as missed when it
+// came more than 25 ms after the one before, beyond the frames skipped so.
+function pacing(label, frames) {
+  if (frames.length < 2) return console.log(label + ": no frames");
+  const gaps = [], missed = [];
+  let unchanged = 0;
+  for (let i = 1; i < frames.length; ++i) {
+    const gap = frames[i].time - frames[i - 1].time;
+    const skipped = Math.max(0, frames[i].retrace - frames[i - 1].retrace - 1);
+    unchanged += skipped;
+    gaps.push(gap);
+    if (gap - skipped * FrameMs > 25) {
+      missed.push(gap.toFixed(1) + " ms at +" + (frames[i - 1].time - frames[0].time).toFixed(0) + " ms");
+    }
+  }
+  const span = frames[frames.length - 1].time - frames[0].time;
+  const retraces = frames[frames.length - 1].retrace - frames[0].retrace;
   const sorted = gaps.slice().sort((a, b) => a - b);
-  console.log(label + ": " + times.length + " frames in " + (span / 1000).toFixed(3) + " s = " +
-              ((times.length - 1) / span * 1000).toFixed(2) + " Hz; gaps median " + sorted[sorted.length >> 1].toFixed(2) +
-              " ms, max " + sorted[sorted.length - 1].toFixed(2) + " ms, " + late + " gaps over 25 ms (a missed frame)" + (where.length ? ": " + where.join(", ") : ""));
+  console.log(label + ": " + frames.length + " frames drawn of " + (retraces + 1) + " retraces in " +
+              (span / 1000).toFixed(3) + " s = " + (retraces / span * 1000).toFixed(2) + " Hz; gaps median " +
+              sorted[sorted.length >> 1].toFixed(2) + " ms, max " + sorted[sorted.length - 1].toFixed(2) + " ms; " +
+              unchanged + " frames unchanged (not drawn again); " + missed.length + " missed frames" +
+              (missed.length ? ": " + missed.join(", ") : ""));
 }
 
-// The frames of one span in which every frame changes: consecutive draws
-// no more than 40 ms apart, the longest such run inside [from, to].
-function longestRun(times, from, to) {
-  const inside = times.filter((t) => t >= from && t <= to);
+// The frames drawn in [from, to] (page ms), with their retraces.
+async function framesDrawn(page, from, to) {
+  return page.evaluate((from, to) => PxavuPage.drawTimes.map((time, i) => ({ time, retrace: PxavuPage.drawRetraces[i] }))
+    .filter((f) => f.time >= from && f.time <= to), from, to);
+}
+
+// The frames of one span in which the screen keeps changing: draws no more
+// than 40 ms apart, the longest such run.
+function longestRun(frames) {
   let best = [], run = [];
-  for (const t of inside) {
-    if (run.length && t - run[run.length - 1] > 40) run = [];
-    run.push(t);
+  for (const f of frames) {
+    if (run.length && f.time - run[run.length - 1].time > 40) run = [];
+    run.push(f);
     if (run.length > best.length) best = run.slice();
   }
   return best;
@@ -99,7 +114,7 @@ async function main() {
     const opening = await page.evaluate(() => PxavuPage.drawTimes.slice());
     const lags = await page.evaluate(() => PxavuPage.drawLags.slice());
     const first = opening[0];
-    pacing("opening fade-in (galaxy)", longestRun(opening, first, first + 1500));
+    pacing("opening fade-in (galaxy)", longestRun(await framesDrawn(page, first, first + 1500)));
     console.log("machine clock behind the page's, opening: " + lags[0].toFixed(1) + " ms at the first frame, " +
                 lags[lags.length - 1].toFixed(1) + " ms at the menu (" +
                 ((lags[lags.length - 1] - lags[0]) / (1000 / 60)).toFixed(2) + " frames lost over " + lags.length + " frames drawn)");
@@ -121,9 +136,8 @@ async function main() {
     await page.mouse.down();
     await page.mouse.up();
     await sleep(4000);
-    const after = await page.evaluate((m) => PxavuPage.drawTimes.filter((t) => t > m), mark);
     const afterLags = await page.evaluate((m) => PxavuPage.drawLags.filter((l, i) => PxavuPage.drawTimes[i] > m), mark);
-    pacing("panorama fade and scroll-in", longestRun(after, mark, mark + 4000));
+    pacing("panorama fade and scroll-in", longestRun(await framesDrawn(page, mark, mark + 4000)));
     console.log("machine clock lag during the panorama: " + afterLags[0].toFixed(1) + " -> " +
                 afterLags[afterLags.length - 1].toFixed(1) + " ms (" +
                 ((afterLags[afterLags.length - 1] - afterLags[0]) / (1000 / 60)).toFixed(2) + " frames lost)");

@@ -23,6 +23,7 @@ var PxavuPage = (function () {
     restored: null,       // the cached menu pages this run found in the browser's storage
     firstFrameAt: null,   // performance.now() of the first frame drawn
     drawTimes: [],        // performance.now() of every frame drawn (the last 20000)
+    drawRetraces: [],     // the machine's retrace count of each (unchanged frames are skipped)
     drawLags: [],         // and the machine clock's lag behind the page's then, in ms
     running: false,
   };
@@ -62,16 +63,28 @@ var PxavuPage = (function () {
   function note(text) { statusLine.textContent = text; statusLine.title = text; }
   page.note = note;
 
-  // Drawing.
-  page.draw = function (rgba, pointer, lag) {
+  // Drawing. The frame's bytes are read where the program keeps them: a
+  // copy a frame would leave a megabyte of garbage behind, sixty times a
+  // second, and the collector's pauses would cost frames.
+  var screenImage = null;
+  function imageOf(rgba) {
+    var data = screenImage && screenImage.data;
+    if (!data || data.buffer !== rgba.buffer || data.byteOffset !== rgba.byteOffset) {
+      screenImage = new ImageData(new Uint8ClampedArray(rgba.buffer, rgba.byteOffset, rgba.length), 640, 400);
+    }
+    return screenImage;
+  }
+  page.draw = function (rgba, pointer, retrace, lag) {
     page.pointer = pointer;  // [x, y] of the arrow drawn in the frame, or null
-    context.putImageData(new ImageData(new Uint8ClampedArray(rgba), 640, 400), 0, 0);
+    context.putImageData(imageOf(rgba), 0, 0);
     var now = performance.now();
     if (page.firstFrameAt === null) page.firstFrameAt = now;
     page.drawTimes.push(now);
+    page.drawRetraces.push(retrace);
     page.drawLags.push(lag * 1000);
     if (page.drawTimes.length > 20000) {
       page.drawTimes.splice(0, 10000);
+      page.drawRetraces.splice(0, 10000);
       page.drawLags.splice(0, 10000);
     }
   };
