@@ -394,7 +394,10 @@ var PxavuPage = (function () {
     });
   }
   area.addEventListener("dragover", function (event) { event.preventDefault(); area.classList.add("dropping"); });
-  area.addEventListener("dragleave", function () { area.classList.remove("dropping"); });
+  // Moving between the area's own elements is no leaving.
+  area.addEventListener("dragleave", function (event) {
+    if (!area.contains(event.relatedTarget)) area.classList.remove("dropping");
+  });
   area.addEventListener("drop", function (event) {
     event.preventDefault();
     area.classList.remove("dropping");
