@@ -1,15 +1,19 @@
 // The web version's speed and size, a benchmark run by hand (not a test):
-//   node tests/web/measure.js SITE DECODE_TIMING
+//   node tests/web/measure.js SITE DECODE_TIMING [PXAVU_BENCH]
 // SITE is build-web/site with the demo bundled; DECODE_TIMING the native
-// build's decode_timing. Prints one line per figure.
+// build's decode_timing, PXAVU_BENCH its pxavu_bench (default: beside
+// DECODE_TIMING), which writes the codec benchmark's pictures. Prints one
+// line per figure.
 "use strict";
 const { execFileSync } = require("child_process");
 const fs = require("fs");
+const os = require("os");
 const path = require("path");
 const zlib = require("zlib");
 const { launch, findChromium, serve, until } = require("./browser");
 
-const [site, decodeTiming] = process.argv.slice(2);
+const [site, decodeTiming, benchArgument] = process.argv.slice(2);
+const pxavuBench = benchArgument || path.join(path.dirname(decodeTiming), "pxavu_bench");
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 const kb = (bytes) => (bytes / 1024).toFixed(1) + " KB";
 
@@ -143,32 +147,55 @@ async function main() {
                 ((afterLags[afterLags.length - 1] - afterLags[0]) / (1000 / 60)).toFixed(2) + " frames lost)");
     await browser.close();
 
-    const bench = await launch(chromium);
-    const benchPage = await bench.newPage();
-    await benchPage.goto(server.url + "index.html?bench");
-    await until(benchPage, () => PxavuPage.bench, 120000, "the decoder's timing");
-    const inPage = await benchPage.evaluate(() => PxavuPage.bench);
-    await bench.close();
-    const demo = fs.mkdtempSync("/tmp/pxavu-measure-");
-    const names = inPage.map((p) => p.name);
-    const files = names.map((n) => path.join(demo, n));
-    unpackData(path.join(site, "pxavu.data"), path.join(site, "pxavu-data.js"), demo);
-    const native = execFileSync(decodeTiming, files).toString().trim().split("\n").map((l) => l.split(" "));
-    let pageDecode = 0, nativeDecode = 0, pageLoad = 0, nativeLoad = 0;
-    console.log("decoding, page vs native, mean ms per picture (PiDecode into lines | PiLoad onto the page):");
-    inPage.forEach((p, i) => {
-      const n = native[i];
-      pageDecode += p.decode; nativeDecode += Number(n[2]); pageLoad += p.load; nativeLoad += Number(n[3]);
-      console.log("  " + p.name.padEnd(14) + (p.megapixels.toFixed(3) + " MP").padEnd(10) +
-                  (p.decode * 1e3).toFixed(3) + " vs " + (Number(n[2]) * 1e3).toFixed(3) + " (" + (p.decode / Number(n[2])).toFixed(2) + "x) | " +
-                  (p.load * 1e3).toFixed(3) + " vs " + (Number(n[3]) * 1e3).toFixed(3) + " (" + (p.load / Number(n[3])).toFixed(2) + "x)");
-    });
-    console.log("decoding, all pictures: PiDecode " + (pageDecode / nativeDecode).toFixed(2) + "x native, PiLoad " +
-                (pageLoad / nativeLoad).toFixed(2) + "x native");
-    fs.rmSync(demo, { recursive: true, force: true });
+    // The decoder in the page against native: on the demo's pictures, and
+    // on the codec benchmark's own pictures (pxavu_bench writes them).
+    const demo = fs.mkdtempSync(path.join(os.tmpdir(), "pxavu-measure-"));
+    try {
+      unpackData(path.join(site, "pxavu.data"), path.join(site, "pxavu-data.js"), demo);
+      await compareDecoding("the demo's pictures", chromium, server.url + "index.html?bench", demo);
+      const pictures = path.join(demo, "bench");
+      execFileSync(pxavuBench, ["--write-pictures=" + pictures]);
+      const names = fs.readdirSync(pictures).sort();
+      const benchSite = path.join(demo, "site");
+      fs.cpSync(site, benchSite, { recursive: true });
+      for (const name of names) fs.copyFileSync(path.join(pictures, name), path.join(benchSite, name));
+      const benchServer = await serve(benchSite);
+      try {
+        await compareDecoding("the codec benchmark's pictures", chromium,
+                              benchServer.url + "index.html?bench=" + names.join(","), pictures);
+      } finally {
+        benchServer.stop();
+      }
+    } finally {
+      fs.rmSync(demo, { recursive: true, force: true });
+    }
   } finally {
     server.stop();
   }
+}
+
+// The page's benchmark mode at url against decode_timing on the same
+// pictures, in folder: one line a picture and the sums.
+async function compareDecoding(label, chromium, url, folder) {
+  const browser = await launch(chromium);
+  const page = await browser.newPage();
+  await page.goto(url);
+  await until(page, () => PxavuPage.bench, 120000, "the decoder's timing");
+  const inPage = await page.evaluate(() => PxavuPage.bench);
+  await browser.close();
+  const files = inPage.map((p) => path.join(folder, p.name));
+  const native = execFileSync(decodeTiming, files).toString().trim().split("\n").map((l) => l.split(" "));
+  let pageDecode = 0, nativeDecode = 0, pageLoad = 0, nativeLoad = 0;
+  console.log("decoding " + label + ", page vs native, mean ms per picture (PiDecode into lines | PiLoad onto the page):");
+  inPage.forEach((p, i) => {
+    const n = native[i];
+    pageDecode += p.decode; nativeDecode += Number(n[2]); pageLoad += p.load; nativeLoad += Number(n[3]);
+    console.log("  " + p.name.padEnd(22) + (p.megapixels.toFixed(3) + " MP").padEnd(10) +
+                (p.decode * 1e3).toFixed(3) + " vs " + (Number(n[2]) * 1e3).toFixed(3) + " (" + (p.decode / Number(n[2])).toFixed(2) + "x) | " +
+                (p.load * 1e3).toFixed(3) + " vs " + (Number(n[3]) * 1e3).toFixed(3) + " (" + (p.load / Number(n[3])).toFixed(2) + "x)");
+  });
+  console.log("decoding " + label + ", all: PiDecode " + (pageDecode / nativeDecode).toFixed(2) + "x native, PiLoad " +
+              (pageLoad / nativeLoad).toFixed(2) + "x native");
 }
 
 // The files of a data file, by the offsets its loader lists.
