@@ -440,7 +440,7 @@ var PxavuPage = (function () {
         var path = folder + "/" + name, length = lengthBytesUTF8(path) + 1;
         var bytes = Module._malloc(length);
         Module.stringToUTF8(path, bytes, length);
-        var megapixels = Module._WebTimeDecoding(bytes, 100, seconds);
+        var megapixels = Module._WebTimeDecoding(bytes, 400, seconds);
         Module._free(bytes);
         return { name: name, megapixels: megapixels, decode: HEAPF64[seconds >> 3], load: HEAPF64[(seconds >> 3) + 1] };
       });
