@@ -6,6 +6,8 @@
 // codes read without a pixel written, and the chain of colour look-ups.
 //
 //   pxavu_bench [--benchmark_filter=...]
+//   pxavu_bench --write-pictures=DIR   writes the Pi files into DIR and stops
+//                                      (the browser build's decoder is timed on them)
 #include <benchmark/benchmark.h>
 #include <png.h>
 #include <unistd.h>
@@ -17,6 +19,7 @@
 #include <iterator>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "codec_floor.h"
@@ -296,12 +299,24 @@ std::string BenchFolder() {
   return folder;
 }
 
+// The folder of --write-pictures=DIR, or empty.
+std::string PictureFolderOption(int argc, char** argv) {
+  constexpr std::string_view Option = "--write-pictures=";
+  for (int i = 1; i < argc; ++i) {
+    std::string_view argument = argv[i];
+    if (argument.starts_with(Option)) return std::string(argument.substr(Option.size()));
+  }
+  return "";
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   for (int i = 0; i < 48; ++i) BenchPalette[i] = static_cast<std::uint8_t>((i * 37) & 0xF0);
   StartToolMachine(WorkParagraphs);
-  std::string folder = BenchFolder();
+  std::string kept = PictureFolderOption(argc, argv);
+  if (!kept.empty()) std::filesystem::create_directories(kept);
+  std::string folder = kept.empty() ? BenchFolder() : kept;
   static std::vector<BenchPicture> pictures = MakePictures(folder);
   for (BenchPicture& p : pictures) {
     if (PiEncodeFile(p) != 0 || !PngEncode(p, p.Png)) {
@@ -309,6 +324,7 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
+  if (!kept.empty()) return 0;
   for (BenchPicture& p : pictures) {
     benchmark::RegisterBenchmark(("decode/pi/" + p.Name).c_str(), PiDecodeBench, &p);
     benchmark::RegisterBenchmark(("decode/libpng/" + p.Name).c_str(), PngDecodeBench, &p);

@@ -7,13 +7,13 @@
 // is compared with native headless snapshots.
 // Usage: node input_test.js PXAVU MKDEMO SITE SCRIPT PITOOL
 "use strict";
-const { execFileSync } = require("child_process");
 const fs = require("fs");
 const os = require("os");
 const path = require("path");
 const { PNG } = require("pngjs");
 const { launch, findChromium, serve, until } = require("./browser");
-const { drawDemo, testSite, nativeSnapshots } = require("./site");
+const { givePictures, waitForPicture, pagePoint, saveCanvas } = require("./canvas");
+const { drawDemo, testSite, nativeSnapshots, cataloguedFolder } = require("./site");
 
 const [pxavu, mkdemo, site, script, pitool] = process.argv.slice(2);
 
@@ -24,82 +24,10 @@ function nativeSnapshot(work, names) {
   return pictures;
 }
 
-// In the page: true when the canvas shows the picture expected[name],
-// leaving out the arrow where the frame has one.
-function canvasShows(name, withArrow) {
-  const expected = window.expectedPictures[name];
-  const shown = document.getElementById("screen").getContext("2d").getImageData(0, 0, 640, 400).data;
-  const arrow = PxavuPage.pointer;
-  if (withArrow !== (arrow !== null)) return false;
-  for (let y = 0; y < 400; ++y) {
-    for (let x = 0; x < 640; ++x) {
-      if (arrow && x >= arrow[0] && x < arrow[0] + 12 && y >= arrow[1] && y < arrow[1] + 19) continue;
-      const i = 4 * (y * 640 + x);
-      if (shown[i] !== expected[i] || shown[i + 1] !== expected[i + 1] || shown[i + 2] !== expected[i + 2]) return false;
-    }
-  }
-  return true;
-}
-
-// Hands the native pictures to the page once, decoded there, so that
-// waiting for one costs the page little.
-async function givePictures(page, pictures) {
-  for (const [name, data] of Object.entries(pictures)) {
-    await page.evaluate((n, base64) => {
-      window.expectedPictures = window.expectedPictures || {};
-      window.expectedPictures[n] = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
-    }, name, Buffer.from(data).toString("base64"));
-  }
-}
-
-async function waitForPicture(page, name, withArrow, what) {
-  await page.evaluate((source) => { window.canvasShowsPicture = eval("(" + source + ")"); }, canvasShows.toString());
-  await until(page, canvasShows, 15000, what, name, withArrow);
-}
-
-// The page position of a screen pixel's middle, through the canvas's box.
-async function pagePoint(page, x, y) {
-  const box = await page.evaluate(() => {
-    const r = document.getElementById("screen").getBoundingClientRect();
-    return [r.left, r.top, r.width, r.height];
-  });
-  return [box[0] + (x + 0.5) * box[2] / 640, box[1] + (y + 0.5) * box[3] / 400];
-}
-
-// What the canvas showed when a step failed, for a look.
-async function saveCanvas(browser, file) {
-  const [page] = (await browser.pages()).slice(-1);
-  const data = await page.evaluate(() =>
-    Array.from(document.getElementById("screen").getContext("2d").getImageData(0, 0, 640, 400).data));
-  const png = new PNG({ width: 640, height: 400 });
-  png.data = Buffer.from(data);
-  fs.writeFileSync(file, PNG.sync.write(png));
-  console.log("the canvas is in " + file);
-}
-
-// A folder of three of the demo's pictures and no list file; and the menu
-// native pxavu shows once pitool has catalogued a copy of it.
-function ownFolder(work) {
-  const demo = drawDemo(mkdemo, work, "own-demo");
-  const folder = path.join(work, "own", "Mine");
-  const copy = path.join(work, "own-native", "Mine");
-  for (const target of [folder, copy]) {
-    fs.mkdirSync(target, { recursive: true });
-    for (const name of ["cat.pi", "julia.pi", "tree.pi"]) fs.copyFileSync(path.join(demo, name), path.join(target, name));
-  }
-  execFileSync(pitool, ["catalogue", copy], { stdio: "ignore" });
-  const tour = path.join(work, "own.script");
-  fs.writeFileSync(tour, "wait 120\nsnap menu.png\ntype pf5\nwait 20\n");
-  const env = Object.assign({}, process.env);
-  delete env.COMSPEC;
-  execFileSync(pxavu, ["--headless", "--script", tour, "--snapshots", work, "pxavu.lst"], { cwd: copy, env, stdio: "ignore" });
-  return { folder, menu: PNG.sync.read(fs.readFileSync(path.join(work, "menu.png"))).data };
-}
-
 async function main() {
   const work = fs.mkdtempSync(path.join(os.tmpdir(), "pxavu-input-"));
   const expected = nativeSnapshot(work, ["03-menu-page0", "04-hover", "05-picture", "06-panorama-corner"]);
-  const own = ownFolder(work);
+  const own = cataloguedFolder(pxavu, mkdemo, pitool, work, "Mine");
   expected["own-menu"] = own.menu;
   const folder = testSite(site, drawDemo(mkdemo, work, "web"));
   const server = await serve(folder);

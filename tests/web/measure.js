@@ -1,15 +1,19 @@
 // The web version's speed and size, a benchmark run by hand (not a test):
-//   node tests/web/measure.js SITE DECODE_TIMING
+//   node tests/web/measure.js SITE DECODE_TIMING [PXAVU_BENCH]
 // SITE is build-web/site with the demo bundled; DECODE_TIMING the native
-// build's decode_timing. Prints one line per figure.
+// build's decode_timing, PXAVU_BENCH its pxavu_bench (default: beside
+// DECODE_TIMING), which writes the codec benchmark's pictures. Prints one
+// line per figure.
 "use strict";
 const { execFileSync } = require("child_process");
 const fs = require("fs");
+const os = require("os");
 const path = require("path");
 const zlib = require("zlib");
 const { launch, findChromium, serve, until } = require("./browser");
 
-const [site, decodeTiming] = process.argv.slice(2);
+const [site, decodeTiming, benchArgument] = process.argv.slice(2);
+const pxavuBench = benchArgument || path.join(path.dirname(decodeTiming), "pxavu_bench");
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 const kb = (bytes) => (bytes / 1024).toFixed(1) + " KB";
 
@@ -42,33 +46,48 @@ function treeCpuSeconds(root) {
   return Object.keys(cpu).filter(inTree).reduce((sum, pid) => sum + cpu[pid], 0);
 }
 
-function intervals(times) {
-  const gaps = [];
-  for (let i = 1; i < times.length; ++i) gaps.push(times[i] - times[i - 1]);
-  return gaps;
-}
+const FrameMs = 1000 / 60;
 
-function pacing(label, times) {
-  const gaps = intervals(times);
-  if (gaps.length === 0) return console.log(label + ": no frames");
-  const span = times[times.length - 1] - times[0];
-  const late = gaps.filter((g) => g > 25).length;
-  const where = gaps.map((g, i) => [g, times[i] - times[0]]).filter(([g]) => g > 25)
-    .map(([g, at]) => g.toFixed(1) + " ms at +" + at.toFixed(0) + " ms");
+// Frames drawn ({ time, retrace } each): the frame rate, the gaps between
+// draws, and the missed frames. A frame the program left as it was is not
+// drawn again, so the retrace count skips it; a draw counts as missed when it
+// came more than 25 ms after the one before, beyond the frames skipped so.
+function pacing(label, frames) {
+  if (frames.length < 2) return console.log(label + ": no frames");
+  const gaps = [], missed = [];
+  let unchanged = 0;
+  for (let i = 1; i < frames.length; ++i) {
+    const gap = frames[i].time - frames[i - 1].time;
+    const skipped = Math.max(0, frames[i].retrace - frames[i - 1].retrace - 1);
+    unchanged += skipped;
+    gaps.push(gap);
+    if (gap - skipped * FrameMs > 25) {
+      missed.push(gap.toFixed(1) + " ms at +" + (frames[i - 1].time - frames[0].time).toFixed(0) + " ms");
+    }
+  }
+  const span = frames[frames.length - 1].time - frames[0].time;
+  const retraces = frames[frames.length - 1].retrace - frames[0].retrace;
   const sorted = gaps.slice().sort((a, b) => a - b);
-  console.log(label + ": " + times.length + " frames in " + (span / 1000).toFixed(3) + " s = " +
-              ((times.length - 1) / span * 1000).toFixed(2) + " Hz; gaps median " + sorted[sorted.length >> 1].toFixed(2) +
-              " ms, max " + sorted[sorted.length - 1].toFixed(2) + " ms, " + late + " gaps over 25 ms (a missed frame)" + (where.length ? ": " + where.join(", ") : ""));
+  console.log(label + ": " + frames.length + " frames drawn of " + (retraces + 1) + " retraces in " +
+              (span / 1000).toFixed(3) + " s = " + (retraces / span * 1000).toFixed(2) + " Hz; gaps median " +
+              sorted[sorted.length >> 1].toFixed(2) + " ms, max " + sorted[sorted.length - 1].toFixed(2) + " ms; " +
+              unchanged + " frames unchanged (not drawn again); " + missed.length + " missed frames" +
+              (missed.length ? ": " + missed.join(", ") : ""));
 }
 
-// The frames of one span in which every frame changes: consecutive draws
-// no more than 40 ms apart, the longest such run inside [from, to].
-function longestRun(times, from, to) {
-  const inside = times.filter((t) => t >= from && t <= to);
+// The frames drawn in [from, to] (page ms), with their retraces.
+async function framesDrawn(page, from, to) {
+  return page.evaluate((from, to) => PxavuPage.drawTimes.map((time, i) => ({ time, retrace: PxavuPage.drawRetraces[i] }))
+    .filter((f) => f.time >= from && f.time <= to), from, to);
+}
+
+// The frames of one span in which the screen keeps changing: draws no more
+// than 40 ms apart, the longest such run.
+function longestRun(frames) {
   let best = [], run = [];
-  for (const t of inside) {
-    if (run.length && t - run[run.length - 1] > 40) run = [];
-    run.push(t);
+  for (const f of frames) {
+    if (run.length && f.time - run[run.length - 1].time > 40) run = [];
+    run.push(f);
     if (run.length > best.length) best = run.slice();
   }
   return best;
@@ -99,7 +118,7 @@ async function main() {
     const opening = await page.evaluate(() => PxavuPage.drawTimes.slice());
     const lags = await page.evaluate(() => PxavuPage.drawLags.slice());
     const first = opening[0];
-    pacing("opening fade-in (galaxy)", longestRun(opening, first, first + 1500));
+    pacing("opening fade-in (galaxy)", longestRun(await framesDrawn(page, first, first + 1500)));
     console.log("machine clock behind the page's, opening: " + lags[0].toFixed(1) + " ms at the first frame, " +
                 lags[lags.length - 1].toFixed(1) + " ms at the menu (" +
                 ((lags[lags.length - 1] - lags[0]) / (1000 / 60)).toFixed(2) + " frames lost over " + lags.length + " frames drawn)");
@@ -121,40 +140,62 @@ async function main() {
     await page.mouse.down();
     await page.mouse.up();
     await sleep(4000);
-    const after = await page.evaluate((m) => PxavuPage.drawTimes.filter((t) => t > m), mark);
     const afterLags = await page.evaluate((m) => PxavuPage.drawLags.filter((l, i) => PxavuPage.drawTimes[i] > m), mark);
-    pacing("panorama fade and scroll-in", longestRun(after, mark, mark + 4000));
+    pacing("panorama fade and scroll-in", longestRun(await framesDrawn(page, mark, mark + 4000)));
     console.log("machine clock lag during the panorama: " + afterLags[0].toFixed(1) + " -> " +
                 afterLags[afterLags.length - 1].toFixed(1) + " ms (" +
                 ((afterLags[afterLags.length - 1] - afterLags[0]) / (1000 / 60)).toFixed(2) + " frames lost)");
     await browser.close();
 
-    const bench = await launch(chromium);
-    const benchPage = await bench.newPage();
-    await benchPage.goto(server.url + "index.html?bench");
-    await until(benchPage, () => PxavuPage.bench, 120000, "the decoder's timing");
-    const inPage = await benchPage.evaluate(() => PxavuPage.bench);
-    await bench.close();
-    const demo = fs.mkdtempSync("/tmp/pxavu-measure-");
-    const names = inPage.map((p) => p.name);
-    const files = names.map((n) => path.join(demo, n));
-    unpackData(path.join(site, "pxavu.data"), path.join(site, "pxavu-data.js"), demo);
-    const native = execFileSync(decodeTiming, files).toString().trim().split("\n").map((l) => l.split(" "));
-    let pageDecode = 0, nativeDecode = 0, pageLoad = 0, nativeLoad = 0;
-    console.log("decoding, page vs native, mean ms per picture (PiDecode into lines | PiLoad onto the page):");
-    inPage.forEach((p, i) => {
-      const n = native[i];
-      pageDecode += p.decode; nativeDecode += Number(n[2]); pageLoad += p.load; nativeLoad += Number(n[3]);
-      console.log("  " + p.name.padEnd(14) + (p.megapixels.toFixed(3) + " MP").padEnd(10) +
-                  (p.decode * 1e3).toFixed(3) + " vs " + (Number(n[2]) * 1e3).toFixed(3) + " (" + (p.decode / Number(n[2])).toFixed(2) + "x) | " +
-                  (p.load * 1e3).toFixed(3) + " vs " + (Number(n[3]) * 1e3).toFixed(3) + " (" + (p.load / Number(n[3])).toFixed(2) + "x)");
-    });
-    console.log("decoding, all pictures: PiDecode " + (pageDecode / nativeDecode).toFixed(2) + "x native, PiLoad " +
-                (pageLoad / nativeLoad).toFixed(2) + "x native");
-    fs.rmSync(demo, { recursive: true, force: true });
+    // The decoder in the page against native: on the demo's pictures, and
+    // on the codec benchmark's own pictures (pxavu_bench writes them).
+    const demo = fs.mkdtempSync(path.join(os.tmpdir(), "pxavu-measure-"));
+    try {
+      unpackData(path.join(site, "pxavu.data"), path.join(site, "pxavu-data.js"), demo);
+      await compareDecoding("the demo's pictures", chromium, server.url + "index.html?bench", demo);
+      const pictures = path.join(demo, "bench");
+      execFileSync(pxavuBench, ["--write-pictures=" + pictures]);
+      const names = fs.readdirSync(pictures).sort();
+      const benchSite = path.join(demo, "site");
+      fs.cpSync(site, benchSite, { recursive: true });
+      for (const name of names) fs.copyFileSync(path.join(pictures, name), path.join(benchSite, name));
+      const benchServer = await serve(benchSite);
+      try {
+        await compareDecoding("the codec benchmark's pictures", chromium,
+                              benchServer.url + "index.html?bench=" + names.join(","), pictures);
+      } finally {
+        benchServer.stop();
+      }
+    } finally {
+      fs.rmSync(demo, { recursive: true, force: true });
+    }
   } finally {
     server.stop();
   }
+}
+
+// The page's benchmark mode at url against decode_timing on the same
+// pictures, in folder: one line a picture and the sums.
+async function compareDecoding(label, chromium, url, folder) {
+  const browser = await launch(chromium);
+  const page = await browser.newPage();
+  await page.goto(url);
+  await until(page, () => PxavuPage.bench, 120000, "the decoder's timing");
+  const inPage = await page.evaluate(() => PxavuPage.bench);
+  await browser.close();
+  const files = inPage.map((p) => path.join(folder, p.name));
+  const native = execFileSync(decodeTiming, files).toString().trim().split("\n").map((l) => l.split(" "));
+  let pageDecode = 0, nativeDecode = 0, pageLoad = 0, nativeLoad = 0;
+  console.log("decoding " + label + ", page vs native, mean ms per picture (PiDecode into lines | PiLoad onto the page):");
+  inPage.forEach((p, i) => {
+    const n = native[i];
+    pageDecode += p.decode; nativeDecode += Number(n[2]); pageLoad += p.load; nativeLoad += Number(n[3]);
+    console.log("  " + p.name.padEnd(22) + (p.megapixels.toFixed(3) + " MP").padEnd(10) +
+                (p.decode * 1e3).toFixed(3) + " vs " + (Number(n[2]) * 1e3).toFixed(3) + " (" + (p.decode / Number(n[2])).toFixed(2) + "x) | " +
+                (p.load * 1e3).toFixed(3) + " vs " + (Number(n[3]) * 1e3).toFixed(3) + " (" + (p.load / Number(n[3])).toFixed(2) + "x)");
+  });
+  console.log("decoding " + label + ", all: PiDecode " + (pageDecode / nativeDecode).toFixed(2) + "x native, PiLoad " +
+              (pageLoad / nativeLoad).toFixed(2) + "x native");
 }
 
 // The files of a data file, by the offsets its loader lists.

@@ -32,26 +32,38 @@ double Seconds(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+// A batch's mean: the page's clock is coarse (0.1 ms in Chromium), so one
+// run of a small picture cannot be timed alone.
+constexpr int Batches = 10;
+
+template <typename Decode>
+double FastestBatch(int runs, Decode decode) {
+  int perBatch = runs / Batches > 0 ? runs / Batches : 1;
+  double best = 0;
+  for (int batch = 0; batch < Batches; ++batch) {
+    auto start = std::chrono::steady_clock::now();
+    for (int run = 0; run < perBatch; ++run) {
+      if (!decode()) return -1;
+    }
+    double mean = Seconds(start) / perBatch;
+    if (batch == 0 || mean < best) best = mean;
+  }
+  return best;
+}
+
 }  // namespace
 
-// Mean times over the runs: the page's clock is coarse (0.1 ms in Chromium),
-// so one run of a small picture cannot be timed alone.
 DecodeTiming TimeDecoding(const std::string& hostPath, int runs) {
   DecodeTiming timing;
   std::uint16_t segment = StartToolMachine(WorkParagraphs);
   std::string path = DosPathOf(hostPath);
   LineSink sink;
-  auto start = std::chrono::steady_clock::now();
-  for (int run = 0; run < runs; ++run) {
+  timing.DecodeSeconds = FastestBatch(runs, [&] {
     sink.Next = 0;
-    if (PiDecode(path, segment, WorkParagraphs, 0, 0, 100, 0, PiOutput{TakeGroup, &sink}) != 0) return timing;
-  }
-  timing.DecodeSeconds = Seconds(start) / runs;
-  start = std::chrono::steady_clock::now();
-  for (int run = 0; run < runs; ++run) {
-    if (PiLoad(path, segment, WorkParagraphs, 0, 0, 100, 0) != 0) return timing;
-  }
-  timing.LoadSeconds = Seconds(start) / runs;
+    return PiDecode(path, segment, WorkParagraphs, 0, 0, 100, 0, PiOutput{TakeGroup, &sink}) == 0;
+  });
+  timing.LoadSeconds = FastestBatch(runs, [&] { return PiLoad(path, segment, WorkParagraphs, 0, 0, 100, 0) == 0; });
+  if (timing.DecodeSeconds < 0 || timing.LoadSeconds < 0) return timing;
   const CodecWorkArea& area = LastCodecArea();
   timing.Megapixels = static_cast<double>(area.Width) * area.Height / 1e6;
   timing.Ok = true;

@@ -6,7 +6,7 @@
 
 int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
-    DecodeTiming t = TimeDecoding(argv[i], 100);
+    DecodeTiming t = TimeDecoding(argv[i], 400);
     if (!t.Ok) {
       std::fprintf(stderr, "decode_timing: cannot decode %s\n", argv[i]);
       return 1;

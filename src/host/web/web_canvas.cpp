@@ -23,10 +23,12 @@ void RgbToRgba(const std::uint8_t* rgb, std::uint8_t* rgba) {
 // the program makes its palette changes during the retrace, and they belong
 // in this frame. A frame still waiting when the next retrace begins is drawn
 // at once.
-void WebHost::FrameReady(std::uint64_t) {
+void WebHost::FrameReady(std::uint64_t frame) {
   bool inRetrace = InRetrace(ClockTicks(clock_, PageMicroseconds()));
+  if (!inRetrace) retrace_ = frame;
   if (framePending_ || !inRetrace) ShowFrame();
   framePending_ = inRetrace;
+  retrace_ = frame;
 }
 
 void WebHost::ShowFrame() {
@@ -40,8 +42,8 @@ void WebHost::Present() {
   RenderScreen(frame_.data(), UnifontGlyph);
   if (machine.PointerShown) DrawPointerArrow(frame_.data(), machine.PointerX, machine.PointerY);
   RgbToRgba(frame_.data(), rgba_.data());
-  PageDraw(rgba_.data(), machine.PointerShown, machine.PointerX, machine.PointerY,
-           static_cast<double>(clock_.LagTicks) / TicksPerSecond);
+  PageDraw(PageFrame{rgba_.data(), machine.PointerShown, machine.PointerX, machine.PointerY, retrace_,
+                     static_cast<double>(clock_.LagTicks) / TicksPerSecond});
   KeepShownFrame(shown_[0]);
   redraw_ = false;
 }

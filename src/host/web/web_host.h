@@ -65,6 +65,7 @@ class WebHost : public PosixHost {
   std::vector<ShownFrame> shown_;     // one element, kept off the stack
   bool redraw_ = true;
   bool framePending_ = false;         // a retrace began and its frame is not shown yet
+  std::uint64_t retrace_ = 0;         // the retrace of the frame shown next
 
   RealClock clock_;
   std::uint64_t now_ = 0;             // the machine time as of the last poll

@@ -10,8 +10,10 @@ namespace {
 
 EM_JS(double, JsNow, (), { return performance.now(); });
 
-EM_JS(void, JsDraw, (const std::uint8_t* rgba, int pointerShown, int pointerX, int pointerY, double lag), {
-  PxavuPage.draw(HEAPU8.subarray(rgba, rgba + 640 * 400 * 4), pointerShown ? [pointerX, pointerY] : null, lag);
+EM_JS(void, JsDraw, (const std::uint8_t* rgba, int pointerShown, int pointerX, int pointerY, double retrace,
+                     double lag), {
+  PxavuPage.draw(HEAPU8.subarray(rgba, rgba + 640 * 400 * 4), pointerShown ? [pointerX, pointerY] : null, retrace,
+                 lag);
 });
 
 EM_JS(void, JsPlaceCanvas, (int x, int y, int width, int height), {
@@ -72,8 +74,9 @@ void PageSleepUntilInput(int milliseconds) { JsSleep(milliseconds, 1); }
 
 void PageYield() { JsYield(); }
 
-void PageDraw(const std::uint8_t* rgba, bool pointerShown, int pointerX, int pointerY, double lagSeconds) {
-  JsDraw(rgba, pointerShown ? 1 : 0, pointerX, pointerY, lagSeconds);
+void PageDraw(const PageFrame& frame) {
+  JsDraw(frame.Rgba, frame.PointerShown ? 1 : 0, frame.PointerX, frame.PointerY, static_cast<double>(frame.Retrace),
+         frame.LagSeconds);
 }
 
 void PagePlaceCanvas(int x, int y, int width, int height) { JsPlaceCanvas(x, y, width, height); }

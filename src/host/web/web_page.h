@@ -17,11 +17,19 @@ void PageSleepUntilInput(int milliseconds);
 // message to itself: no timer and no 4 ms floor).
 void PageYield();
 
-// Shows 640x400 RGBA bytes in the canvas; tells the page whether the
-// pointer arrow is drawn in them, and where its tip is, and how far the
-// machine's clock has fallen behind the page's (the host woke too late to
-// show a retrace in time), for the page's frame statistics.
-void PageDraw(const std::uint8_t* rgba, bool pointerShown, int pointerX, int pointerY, double lagSeconds);
+// One frame for the canvas: 640x400 RGBA bytes, whether the pointer arrow
+// is drawn in them and where its tip is; for the page's frame statistics,
+// the retrace it belongs to (frames that did not change are not drawn, so
+// the count may skip) and how far the machine's clock has fallen behind the
+// page's (the host woke too late to show a retrace in time).
+struct PageFrame {
+  const std::uint8_t* Rgba = nullptr;
+  bool PointerShown = false;
+  int PointerX = 0, PointerY = 0;
+  std::uint64_t Retrace = 0;
+  double LagSeconds = 0;
+};
+void PageDraw(const PageFrame& frame);
 // Places the canvas: a box in device pixels of the screen area, the canvas's
 // own pixels 640 by `height`.
 void PagePlaceCanvas(int x, int y, int width, int height);

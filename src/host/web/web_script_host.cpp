@@ -29,6 +29,6 @@ void WebScriptHost::FrameReady(std::uint64_t frame) {
 void WebScriptHost::TakeSnapshot(const std::string& name) {
   RenderScreen(frame_.data(), UnifontGlyph);
   RgbToRgba(frame_.data(), rgba_.data());
-  PageDraw(rgba_.data(), false, 0, 0, 0);
+  PageDraw(PageFrame{rgba_.data()});
   PageSnapped(name);
 }

@@ -23,6 +23,7 @@ var PxavuPage = (function () {
     restored: null,       // the cached menu pages this run found in the browser's storage
     firstFrameAt: null,   // performance.now() of the first frame drawn
     drawTimes: [],        // performance.now() of every frame drawn (the last 20000)
+    drawRetraces: [],     // the machine's retrace count of each (unchanged frames are skipped)
     drawLags: [],         // and the machine clock's lag behind the page's then, in ms
     running: false,
   };
@@ -62,16 +63,50 @@ var PxavuPage = (function () {
   function note(text) { statusLine.textContent = text; statusLine.title = text; }
   page.note = note;
 
-  // Drawing.
-  page.draw = function (rgba, pointer, lag) {
+  // Every file the page puts into the program's file system goes to a new
+  // file beside it first, renamed once complete: a failed write never
+  // leaves part of a file under the real name.
+  var temporaryCount = 0;
+  function writeFileSafely(path, data) {
+    var bytes = typeof data === "string" ? new TextEncoder().encode(data) : data;
+    var slash = path.lastIndexOf("/");
+    var temporary = path.substring(0, slash + 1) + ".pxavu-" + (++temporaryCount) + "-" + path.substring(slash + 1);
+    var stream = FS.open(temporary, 193);  // O_WRONLY | O_CREAT | O_EXCL: a file of its own
+    try {
+      try {
+        FS.write(stream, bytes, 0, bytes.length, 0);
+      } finally {
+        FS.close(stream);
+      }
+      FS.rename(temporary, path);
+    } catch (error) {
+      try { FS.unlink(temporary); } catch (gone) { /* nothing left to remove */ }
+      throw error;
+    }
+  }
+
+  // Drawing. The frame's bytes are read where the program keeps them: a
+  // copy a frame would leave a megabyte of garbage behind, sixty times a
+  // second, and the collector's pauses would cost frames.
+  var screenImage = null;
+  function imageOf(rgba) {
+    var data = screenImage && screenImage.data;
+    if (!data || data.buffer !== rgba.buffer || data.byteOffset !== rgba.byteOffset) {
+      screenImage = new ImageData(new Uint8ClampedArray(rgba.buffer, rgba.byteOffset, rgba.length), 640, 400);
+    }
+    return screenImage;
+  }
+  page.draw = function (rgba, pointer, retrace, lag) {
     page.pointer = pointer;  // [x, y] of the arrow drawn in the frame, or null
-    context.putImageData(new ImageData(new Uint8ClampedArray(rgba), 640, 400), 0, 0);
+    context.putImageData(imageOf(rgba), 0, 0);
     var now = performance.now();
     if (page.firstFrameAt === null) page.firstFrameAt = now;
     page.drawTimes.push(now);
+    page.drawRetraces.push(retrace);
     page.drawLags.push(lag * 1000);
     if (page.drawTimes.length > 20000) {
       page.drawTimes.splice(0, 10000);
+      page.drawRetraces.splice(0, 10000);
       page.drawLags.splice(0, 10000);
     }
   };
@@ -301,7 +336,7 @@ var PxavuPage = (function () {
         var name = cursor.key.substring(chosen.id.length + 1);
         var path = chosen.folder + "/" + name;
         if (!FS.analyzePath(path).exists) {
-          FS.writeFile(path, cursor.value);
+          writeFileSafely(path, cursor.value);
           restored.push(name);
         }
         cursor.continue();
@@ -344,7 +379,7 @@ var PxavuPage = (function () {
         if (!rest.length) return;
         var path = folder + "/" + rest.join("/");
         FS.mkdirTree(path.substring(0, path.lastIndexOf("/")));
-        FS.writeFile(path, new Uint8Array(buffer));
+        writeFileSafely(path, new Uint8Array(buffer));
       });
     })).then(function () {
       var lists = FS.readdir(folder).filter(function (n) { return /\.lst$/i.test(n); }).sort();
@@ -381,7 +416,10 @@ var PxavuPage = (function () {
     });
   }
   area.addEventListener("dragover", function (event) { event.preventDefault(); area.classList.add("dropping"); });
-  area.addEventListener("dragleave", function () { area.classList.remove("dropping"); });
+  // Moving between the area's own elements is no leaving.
+  area.addEventListener("dragleave", function (event) {
+    if (!area.contains(event.relatedTarget)) area.classList.remove("dropping");
+  });
   area.addEventListener("drop", function (event) {
     event.preventDefault();
     area.classList.remove("dropping");
@@ -392,31 +430,42 @@ var PxavuPage = (function () {
     readEntry(entry, files).then(function () { loadFolder(files); });
   });
 
-  // The benchmark mode: the decoder timed on every picture of the bundled
-  // collection, inside this module as the program runs it.
-  function timeDecoding() {
+  // The benchmark mode: the decoder timed inside this module as the program
+  // runs it, on every picture of the bundled collection, or on the pictures
+  // ?bench=NAME,NAME... beside the page.
+  function timeDecoding(folder) {
     var seconds = Module._malloc(16);
-    page.bench = FS.readdir(collection.folder).filter(function (n) { return /\.pi$/i.test(n); }).sort()
+    page.bench = FS.readdir(folder).filter(function (n) { return /\.pi$/i.test(n); }).sort()
       .map(function (name) {
-        var path = collection.folder + "/" + name, length = lengthBytesUTF8(path) + 1;
+        var path = folder + "/" + name, length = lengthBytesUTF8(path) + 1;
         var bytes = Module._malloc(length);
         Module.stringToUTF8(path, bytes, length);
-        var megapixels = Module._WebTimeDecoding(bytes, 100, seconds);
+        var megapixels = Module._WebTimeDecoding(bytes, 400, seconds);
         Module._free(bytes);
         return { name: name, megapixels: megapixels, decode: HEAPF64[seconds >> 3], load: HEAPF64[(seconds >> 3) + 1] };
       });
     Module._free(seconds);
     note("decoder timed on " + page.bench.length + " pictures");
   }
+  function fetchPictures(names, folder) {
+    FS.mkdirTree(folder);
+    return Promise.all(names.map(function (name) {
+      return fetch(name).then(function (response) { return response.arrayBuffer(); }).then(function (buffer) {
+        writeFileSafely(folder + "/" + name, new Uint8Array(buffer));
+      });
+    }));
+  }
 
   // The start: the bundled collection, the test mode's script run on it, or
   // the benchmark mode.
   page.start = function () {
     if (params.has("bench")) {
-      setTimeout(timeDecoding, 0);
+      var names = params.get("bench").split(",").filter(function (n) { return /^[\w.-]+\.pi$/i.test(n); });
+      if (!names.length) return setTimeout(function () { timeDecoding(collection.folder); }, 0);
+      fetchPictures(names, "/bench").then(function () { timeDecoding("/bench"); });
     } else if (params.has("script")) {
       fetch(params.get("script")).then(function (response) { return response.text(); }).then(function (text) {
-        FS.writeFile("/script.txt", text);
+        writeFileSafely("/script.txt", text);
         note("script " + params.get("script"));
         offerRun(runText("script", collection.folder, collection.list, "/script.txt"));
       });

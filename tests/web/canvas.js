@@ -1,0 +1,67 @@
+// What the real-time browser tests ask of the page's canvas: whether it
+// shows a native snapshot (leaving out the pointer arrow), where a screen
+// pixel lies on the page, and the canvas saved when a step failed.
+"use strict";
+const fs = require("fs");
+const { PNG } = require("pngjs");
+const { until } = require("./browser");
+
+// In the page: true when the canvas shows the picture expected[name],
+// leaving out the arrow where the frame has one.
+function canvasShows(name, withArrow) {
+  const expected = window.expectedPictures[name];
+  const shown = document.getElementById("screen").getContext("2d").getImageData(0, 0, 640, 400).data;
+  const arrow = PxavuPage.pointer;
+  if (withArrow !== (arrow !== null)) return false;
+  for (let y = 0; y < 400; ++y) {
+    for (let x = 0; x < 640; ++x) {
+      if (arrow && x >= arrow[0] && x < arrow[0] + 12 && y >= arrow[1] && y < arrow[1] + 19) continue;
+      const i = 4 * (y * 640 + x);
+      if (shown[i] !== expected[i] || shown[i + 1] !== expected[i + 1] || shown[i + 2] !== expected[i + 2]) return false;
+    }
+  }
+  return true;
+}
+
+// Hands the native pictures to the page once, decoded there, so that
+// waiting for one costs the page little.
+async function givePictures(page, pictures) {
+  for (const [name, data] of Object.entries(pictures)) {
+    await page.evaluate((n, base64) => {
+      window.expectedPictures = window.expectedPictures || {};
+      window.expectedPictures[n] = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
+    }, name, Buffer.from(data).toString("base64"));
+  }
+}
+
+async function waitForPicture(page, name, withArrow, what) {
+  await page.evaluate((source) => { window.canvasShowsPicture = eval("(" + source + ")"); }, canvasShows.toString());
+  await until(page, canvasShows, 15000, what, name, withArrow);
+}
+
+// The canvas's box on the page, in CSS pixels: [left, top, width, height].
+async function canvasBox(page) {
+  return page.evaluate(() => {
+    const r = document.getElementById("screen").getBoundingClientRect();
+    return [r.left, r.top, r.width, r.height];
+  });
+}
+
+// The page position of a screen pixel's middle, through the canvas's box.
+async function pagePoint(page, x, y) {
+  const box = await canvasBox(page);
+  return [box[0] + (x + 0.5) * box[2] / 640, box[1] + (y + 0.5) * box[3] / 400];
+}
+
+// What the canvas showed when a step failed, for a look.
+async function saveCanvas(browser, file) {
+  const [page] = (await browser.pages()).slice(-1);
+  const data = await page.evaluate(() =>
+    Array.from(document.getElementById("screen").getContext("2d").getImageData(0, 0, 640, 400).data));
+  const png = new PNG({ width: 640, height: 400 });
+  png.data = Buffer.from(data);
+  fs.writeFileSync(file, PNG.sync.write(png));
+  console.log("the canvas is in " + file);
+}
+
+module.exports = { givePictures, waitForPicture, canvasBox, pagePoint, saveCanvas };
