@@ -61,9 +61,10 @@ inline bool Need(PiBitReader& in, PiBitReader& shared, int n) {
   return ok;
 }
 
-// Tops the bits up to 56 or more while ReadBuffer holds eight more bytes.
+// Tops the bits up to 56 or more while ReadBuffer holds eight more bytes,
+// once fewer than 32 are left.
 inline void Refill(PiBitReader& in) {
-  if (in.End - in.Next >= 8) PiTakeEightBytes(in);
+  if (in.Count < 32 && in.End - in.Next >= 8) PiTakeEightBytes(in);
 }
 
 // A length code: k one-bits, a zero-bit, k bits. 32 or more one-bits give a
