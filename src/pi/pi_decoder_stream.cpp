@@ -13,6 +13,18 @@ namespace {
 constexpr std::uint8_t NoPosition = 0xFF;
 constexpr std::uint64_t ShortCopyPairs = 16;
 
+// A short copy of the pattern of position 0 either branches on the
+// position or reads the pattern from a copy of itself in memory. On a
+// processor the branchless form is faster, since the positions follow no
+// pattern a branch predictor learns; in WebAssembly the detour through
+// memory costs more than the branch (the page decodes dithered pictures
+// 15% faster with it).
+#if defined(__wasm__)
+constexpr bool BranchOnShortFill = true;
+#else
+constexpr bool BranchOnShortFill = false;
+#endif
+
 inline std::uint64_t LoadLittle(const std::uint8_t* p) {
   std::uint64_t v;
   std::memcpy(&v, p, 8);
@@ -266,19 +278,30 @@ std::uint16_t PiDecodeStream(CodecWorkArea& area, PiBitReader& reader, const PiO
     std::uint32_t distance = s.Distances[code.Position];
     std::uint64_t pattern = Back2Or4Pattern(tail);
     // A short copy inside the area: 32 bytes written without a branch on
-    // the position or the length, the pattern of position 0 read from a
-    // copy of itself.
+    // the length (and, see BranchOnShortFill, on the position), the pattern
+    // of position 0 read from a copy of itself.
     if (pairs <= ShortCopyPairs && dst + 2 * pairs <= s.AreaEnd && dst <= s.ShortEnd) {
       std::uint32_t bytes = static_cast<std::uint32_t>(2 * pairs);
-      std::uint64_t patterns[2] = {pattern, pattern};
-      bool fill = code.Position == PiBack2Or4;
-      const std::uint8_t* from = fill ? reinterpret_cast<const std::uint8_t*>(patterns) : dst - distance;
-      std::size_t step = fill ? 0 : 16;
-      std::memcpy(dst, from, 16);
-      std::memcpy(dst + 16, from + step, 16);
-      const std::uint8_t* copiedEnd = fill ? reinterpret_cast<const std::uint8_t*>(patterns) + 4 : from + bytes;
-      std::uint32_t copiedTail = CopiedTail(tail, LoadTail(copiedEnd), bytes);
-      tail = fill ? PatternHead(RotatePattern(pattern, bytes)) : copiedTail;
+      if constexpr (BranchOnShortFill) {
+        if (code.Position == PiBack2Or4) {
+          for (int i = 0; i < 32; i += 8) std::memcpy(dst + i, &pattern, 8);
+          tail = PatternHead(RotatePattern(pattern, bytes));
+        } else {
+          std::memcpy(dst, dst - distance, 16);
+          std::memcpy(dst + 16, dst - distance + 16, 16);
+          tail = CopiedTail(tail, LoadTail(dst - distance + bytes), bytes);
+        }
+      } else {
+        std::uint64_t patterns[2] = {pattern, pattern};
+        bool fill = code.Position == PiBack2Or4;
+        const std::uint8_t* from = fill ? reinterpret_cast<const std::uint8_t*>(patterns) : dst - distance;
+        std::size_t step = fill ? 0 : 16;
+        std::memcpy(dst, from, 16);
+        std::memcpy(dst + 16, from + step, 16);
+        const std::uint8_t* copiedEnd = fill ? reinterpret_cast<const std::uint8_t*>(patterns) + 4 : from + bytes;
+        std::uint32_t copiedTail = CopiedTail(tail, LoadTail(copiedEnd), bytes);
+        tail = fill ? PatternHead(RotatePattern(pattern, bytes)) : copiedTail;
+      }
       dst += bytes;
       if (dst == s.AreaEnd) {
         if (TakeArea(s, PiBytesUsed(in))) return 0;
