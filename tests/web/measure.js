@@ -175,24 +175,36 @@ async function main() {
 }
 
 // The page's benchmark mode at url against decode_timing on the same
-// pictures, in folder: one line a picture and the sums.
+// pictures, in folder: one line a picture and the sums. Each side runs
+// DecodeRounds times, and each picture's fastest round counts: on a shared
+// machine single rounds vary by up to twice on either side.
+const DecodeRounds = 5;
 async function compareDecoding(label, chromium, url, folder) {
-  const browser = await launch(chromium);
-  const page = await browser.newPage();
-  await page.goto(url);
-  await until(page, () => PxavuPage.bench, 120000, "the decoder's timing");
-  const inPage = await page.evaluate(() => PxavuPage.bench);
-  await browser.close();
-  const files = inPage.map((p) => path.join(folder, p.name));
-  const native = execFileSync(decodeTiming, files).toString().trim().split("\n").map((l) => l.split(" "));
+  let inPage = null, native = null;
+  for (let round = 0; round < DecodeRounds; ++round) {
+    const browser = await launch(chromium);
+    const page = await browser.newPage();
+    await page.goto(url);
+    await until(page, () => PxavuPage.bench, 120000, "the decoder's timing");
+    const pageRound = await page.evaluate(() => PxavuPage.bench);
+    await browser.close();
+    const files = pageRound.map((p) => path.join(folder, p.name));
+    const nativeRound = execFileSync(decodeTiming, files).toString().trim().split("\n")
+      .map((l) => l.split(" ")).map((n) => ({ decode: Number(n[2]), load: Number(n[3]) }));
+    const fastest = (a, b) => a === null ? b : a.map((x, i) => ({ ...x, decode: Math.min(x.decode, b[i].decode),
+                                                                    load: Math.min(x.load, b[i].load) }));
+    inPage = fastest(inPage, pageRound);
+    native = fastest(native, nativeRound);
+  }
   let pageDecode = 0, nativeDecode = 0, pageLoad = 0, nativeLoad = 0;
-  console.log("decoding " + label + ", page vs native, mean ms per picture (PiDecode into lines | PiLoad onto the page):");
+  console.log("decoding " + label + ", page vs native, fastest of " + DecodeRounds +
+              " rounds, ms per picture (PiDecode into lines | PiLoad onto the page):");
   inPage.forEach((p, i) => {
     const n = native[i];
-    pageDecode += p.decode; nativeDecode += Number(n[2]); pageLoad += p.load; nativeLoad += Number(n[3]);
+    pageDecode += p.decode; nativeDecode += n.decode; pageLoad += p.load; nativeLoad += n.load;
     console.log("  " + p.name.padEnd(22) + (p.megapixels.toFixed(3) + " MP").padEnd(10) +
-                (p.decode * 1e3).toFixed(3) + " vs " + (Number(n[2]) * 1e3).toFixed(3) + " (" + (p.decode / Number(n[2])).toFixed(2) + "x) | " +
-                (p.load * 1e3).toFixed(3) + " vs " + (Number(n[3]) * 1e3).toFixed(3) + " (" + (p.load / Number(n[3])).toFixed(2) + "x)");
+                (p.decode * 1e3).toFixed(3) + " vs " + (n.decode * 1e3).toFixed(3) + " (" + (p.decode / n.decode).toFixed(2) + "x) | " +
+                (p.load * 1e3).toFixed(3) + " vs " + (n.load * 1e3).toFixed(3) + " (" + (p.load / n.load).toFixed(2) + "x)");
   });
   console.log("decoding " + label + ", all: PiDecode " + (pageDecode / nativeDecode).toFixed(2) + "x native, PiLoad " +
               (pageLoad / nativeLoad).toFixed(2) + "x native");
