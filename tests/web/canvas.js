@@ -1,10 +1,11 @@
 // What the real-time browser tests ask of the page's canvas: whether it
 // shows a native snapshot (leaving out the pointer arrow), where a screen
-// pixel lies on the page, and the canvas saved when a step failed.
+// pixel lies on the page, and the canvas saved when a step failed; and the
+// frame the tests run their steps in.
 "use strict";
 const fs = require("fs");
 const { PNG } = require("pngjs");
-const { until } = require("./browser");
+const { launch, findChromium, serve, until } = require("./browser");
 
 // In the page: true when the canvas shows the picture expected[name],
 // leaving out the arrow where the frame has one.
@@ -60,8 +61,38 @@ async function saveCanvas(browser, file) {
     Array.from(document.getElementById("screen").getContext("2d").getImageData(0, 0, 640, 400).data));
   const png = new PNG({ width: 640, height: 400 });
   png.data = Buffer.from(data);
-  fs.writeFileSync(file, PNG.sync.write(png));
+  const temporary = file + "." + process.pid + ".tmp";
+  fs.writeFileSync(temporary, PNG.sync.write(png), { flag: "wx" });
+  fs.renameSync(temporary, file);
   console.log("the canvas is in " + file);
 }
 
-module.exports = { givePictures, waitForPicture, canvasBox, pagePoint, saveCanvas };
+// Opens the site in folder in a new browser and runs body(page, step) on its
+// page; step(what, work) runs one checked step and logs it. A failure is
+// reported with the steps done, the canvas saved as failureImage and the exit
+// code set to 1. The browser and the server are stopped either way.
+async function runPageSteps(folder, failureImage, body) {
+  const server = await serve(folder);
+  const browser = await launch(findChromium());
+  const steps = [];
+  const step = async (what, work) => {
+    await work();
+    steps.push(what);
+    console.log("ok: " + what);
+  };
+  try {
+    const page = await browser.newPage();
+    page.on("pageerror", (error) => console.log("page error: " + error.message));
+    await page.goto(server.url + "index.html");
+    await body(page, step, browser);
+  } catch (error) {
+    console.log("FAILED after " + steps.length + " steps: " + error.message);
+    await saveCanvas(browser, failureImage);
+    process.exitCode = 1;
+  } finally {
+    await browser.close();
+    server.stop();
+  }
+}
+
+module.exports = { givePictures, waitForPicture, canvasBox, pagePoint, runPageSteps };

@@ -8,8 +8,8 @@ const fs = require("fs");
 const os = require("os");
 const path = require("path");
 const { PNG } = require("pngjs");
-const { launch, findChromium, serve, until } = require("./browser");
-const { givePictures, waitForPicture, canvasBox, saveCanvas } = require("./canvas");
+const { until } = require("./browser");
+const { givePictures, waitForPicture, canvasBox, runPageSteps } = require("./canvas");
 const { drawDemo, testSite, cataloguedFolder } = require("./site");
 
 const [pxavu, mkdemo, site, pitool] = process.argv.slice(2);
@@ -79,67 +79,52 @@ async function main() {
   const work = fs.mkdtempSync(path.join(os.tmpdir(), "pxavu-controls-"));
   const dropped = cataloguedFolder(pxavu, mkdemo, pitool, work, "Dropped", { [Nested]: "kept as it is\n" });
   const folder = testSite(site, drawDemo(mkdemo, work, "web"));
-  const server = await serve(folder);
-  const browser = await launch(findChromium());
-  const steps = [];
-  const step = async (what, work) => {
-    await work();
-    steps.push(what);
-    console.log("ok: " + what);
-  };
   try {
-    const page = await browser.newPage();
-    page.on("pageerror", (error) => console.log("page error: " + error.message));
-    await page.goto(server.url + "index.html");
-    await until(page, () => PxavuPage.firstFrameAt !== null, 10000, "the first frame");
-    await givePictures(page, { dropped: dropped.menu });
-    await step("a folder dropped onto the page is read with its subfolders, catalogued and shown", async () => {
-      // The browser's own drag and drop with the folder as the dragged file:
-      // the page's drop handler reads it through its directory entries.
-      const cdp = await page.target().createCDPSession();
-      const [left, top, width, height] = await canvasBox(page);
-      const data = { items: [], files: [dropped.folder], dragOperationsMask: 1 };
-      for (const type of ["dragEnter", "dragOver", "drop"]) {
-        await cdp.send("Input.dispatchDragEvent", { type, x: left + width / 2, y: top + height / 2, data });
-      }
-      await cdp.detach();
-      await waitForPicture(page, "dropped", true, "the dropped folder's menu");
-      const nested = await page.evaluate((name) => {
-        const found = FS.readdir("/user").filter((n) => n[0] !== ".")
-          .map((n) => "/user/" + n + "/Dropped/" + name).filter((p) => FS.analyzePath(p).exists);
-        return found.length ? FS.readFile(found[0], { encoding: "utf8" }) : null;
-      }, Nested);
-      if (nested !== "kept as it is\n") throw new Error("the subfolder's file in the page: " + nested);
+    await runPageSteps(folder, path.join(os.tmpdir(), "pxavu-controls-failure.png"), async (page, step) => {
+      await until(page, () => PxavuPage.firstFrameAt !== null, 10000, "the first frame");
+      await givePictures(page, { dropped: dropped.menu });
+      await step("a folder dropped onto the page is read with its subfolders, catalogued and shown", async () => {
+        // The browser's own drag and drop with the folder as the dragged file:
+        // the page's drop handler reads it through its directory entries.
+        const cdp = await page.target().createCDPSession();
+        const [left, top, width, height] = await canvasBox(page);
+        const data = { items: [], files: [dropped.folder], dragOperationsMask: 1 };
+        for (const type of ["dragEnter", "dragOver", "drop"]) {
+          await cdp.send("Input.dispatchDragEvent", { type, x: left + width / 2, y: top + height / 2, data });
+        }
+        await cdp.detach();
+        await waitForPicture(page, "dropped", true, "the dropped folder's menu");
+        const nested = await page.evaluate((name) => {
+          const found = FS.readdir("/user").filter((n) => n[0] !== ".")
+            .map((n) => "/user/" + n + "/Dropped/" + name).filter((p) => FS.analyzePath(p).exists);
+          return found.length ? FS.readFile(found[0], { encoding: "utf8" }) : null;
+        }, Nested);
+        if (nested !== "kept as it is\n") throw new Error("the subfolder's file in the page: " + nested);
+      });
+      await step("the screen is scaled by a whole factor with sharp pixels", async () => {
+        const { box } = await expectBox(page, 400, "16:10");
+        const scale = box[2] / 640;
+        if (scale < 2) throw new Error("the window leaves room for a factor of " + scale + " only");
+        const differing = await blurredPixels(page, dropped.menu, scale);
+        if (differing !== 0) throw new Error("the canvas at " + scale + "x: " + differing + " pixels not sharp copies");
+      });
+      await step("the 4:3 option shows it at 640:480, and at 640:400 again without", async () => {
+        await page.click("#aspect");
+        await expectBox(page, 480, "4:3");
+        await page.click("#aspect");
+        await expectBox(page, 400, "16:10 again");
+      });
+      await step("F11 and the button enter fullscreen and leave it", async () => {
+        await page.focus("#screen");
+        await toggleFullscreen(page, "F11", true);
+        await toggleFullscreen(page, "F11", false);
+        await toggleFullscreen(page, "the button", true);
+        await toggleFullscreen(page, "the button", false);
+        const status = await page.evaluate(() => document.getElementById("status").textContent);
+        if (/refused/.test(status)) throw new Error("status: " + status);
+      });
     });
-    await step("the screen is scaled by a whole factor with sharp pixels", async () => {
-      const { box } = await expectBox(page, 400, "16:10");
-      const scale = box[2] / 640;
-      if (scale < 2) throw new Error("the window leaves room for a factor of " + scale + " only");
-      const differing = await blurredPixels(page, dropped.menu, scale);
-      if (differing !== 0) throw new Error("the canvas at " + scale + "x: " + differing + " pixels not sharp copies");
-    });
-    await step("the 4:3 option shows it at 640:480, and at 640:400 again without", async () => {
-      await page.click("#aspect");
-      await expectBox(page, 480, "4:3");
-      await page.click("#aspect");
-      await expectBox(page, 400, "16:10 again");
-    });
-    await step("F11 and the button enter fullscreen and leave it", async () => {
-      await page.focus("#screen");
-      await toggleFullscreen(page, "F11", true);
-      await toggleFullscreen(page, "F11", false);
-      await toggleFullscreen(page, "the button", true);
-      await toggleFullscreen(page, "the button", false);
-      const status = await page.evaluate(() => document.getElementById("status").textContent);
-      if (/refused/.test(status)) throw new Error("status: " + status);
-    });
-  } catch (error) {
-    console.log("FAILED after " + steps.length + " steps: " + error.message);
-    await saveCanvas(browser, path.join(os.tmpdir(), "pxavu-controls-failure.png"));
-    process.exitCode = 1;
   } finally {
-    await browser.close();
-    server.stop();
     fs.rmSync(folder, { recursive: true, force: true });
     fs.rmSync(work, { recursive: true, force: true });
   }
