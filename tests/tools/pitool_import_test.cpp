@@ -3,6 +3,7 @@
 // expected size with at most the colours asked for, all of them colours the
 // machine shows; broken pictures are refused once, with exit code 1.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -115,6 +116,13 @@ TEST_F(PitoolImport, BrokenPicturesAreRefusedOnceAndLeaveNoOutput) {
     EXPECT_TRUE(run.Stderr.starts_with(std::string("pitool: ") + in + ": ")) << run.Stderr;
     EXPECT_FALSE(FileExists(PathOf("out.pi")));
   }
+  // A FIFO is refused without being opened (opening it would wait for a
+  // writer); `timeout` turns a hang into a failure.
+  ASSERT_EQ(mkfifo(PathOf("pipe.png").c_str(), 0644), 0);
+  ToolRun pipe = RunShell("timeout 20 " + PitoolCommandLine({"import", "pipe.png", "out.pi"}));
+  EXPECT_EQ(pipe.ExitCode, 1) << pipe.Stderr;
+  EXPECT_EQ(pipe.Stderr, "pitool: pipe.png: not a regular file\n");
+  EXPECT_FALSE(FileExists(PathOf("out.pi")));
   EXPECT_EQ(Run({"import", "photo.jpg", "out.pi", "--colours", "17"}).ExitCode, 2);
   EXPECT_EQ(Run({"import", "photo.jpg", "out.pi", "--size", "641x400"}).ExitCode, 2);
   EXPECT_EQ(Run({"import", "photo.jpg", "out.pi", "--keep", "--fill"}).ExitCode, 2);

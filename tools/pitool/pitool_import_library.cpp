@@ -52,10 +52,22 @@ void LoadImageModules() {
   }
 }
 
-bool BuiltInLoaderReads(const std::string& path) {
+// True when libvips, with the loaders it has now, takes the file. Only a
+// regular file is looked at: opening a FIFO to sniff it would wait for a
+// writer for ever.
+bool LoaderTakes(const std::string& path) {
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(path, error)) return false;
   bool found = vips_foreign_find_load(path.c_str()) != nullptr;
   vips_error_clear();
   return found;
+}
+
+// True when the file needs none of the modules: libvips's own loaders take
+// it, or it is no regular file and is refused before any loader runs.
+bool NeedsNoModule(const std::string& path) {
+  std::error_code error;
+  return !std::filesystem::is_regular_file(path, error) || LoaderTakes(path);
 }
 
 }  // namespace
@@ -83,10 +95,10 @@ bool StartImageLibrary(const char* program, int threads, std::string& reason) {
 }
 
 void PrepareLoaders(const std::vector<std::string>& paths) {
-  if (!std::all_of(paths.begin(), paths.end(), BuiltInLoaderReads)) LoadImageModules();
+  if (!std::all_of(paths.begin(), paths.end(), NeedsNoModule)) LoadImageModules();
 }
 
 bool ImageLibraryReads(const std::string& path) {
   LoadImageModules();
-  return BuiltInLoaderReads(path);
+  return LoaderTakes(path);
 }
