@@ -44,11 +44,11 @@ void LoadImageModules() {
   if (ModulesLoaded) return;
   ModulesLoaded = true;
   std::error_code error;
-  std::filesystem::directory_iterator folder(PITOOL_VIPS_MODULE_DIR, error);
-  if (error) return;
-  for (const auto& entry : folder) {
-    if (entry.path().extension() != "." G_MODULE_SUFFIX) continue;
-    if (GModule* module = g_module_open(entry.path().c_str(), G_MODULE_BIND_LAZY)) g_module_make_resident(module);
+  for (std::filesystem::directory_iterator entry(PITOOL_VIPS_MODULE_DIR, error), end; !error && entry != end;
+       entry.increment(error)) {
+    const std::filesystem::path& path = entry->path();
+    if (path.extension() != "." G_MODULE_SUFFIX) continue;
+    if (GModule* module = g_module_open(path.c_str(), G_MODULE_BIND_LAZY)) g_module_make_resident(module);
   }
 }
 
