@@ -1,6 +1,9 @@
 #include "sdl_gallery.h"
 
+#include <filesystem>
 #include <fstream>
+
+#include "window_fixture.h"
 
 namespace {
 
@@ -140,4 +143,15 @@ void WriteGallery(const std::string& folder) {
   // single- and double-byte glyphs.
   WriteFile(folder + "/pxa.hlp",
             "Help \x83\x77\x83\x8B\x83\x76\r\n\r\nF1 F2 pages, F3 slideshow, F5 quit.\r\n");
+}
+
+int SnapGalleryHeadless(const std::string& pxavu, const std::string& root, const std::string& script) {
+  const std::string headless = root + "/headless", window = root + "/window";
+  std::filesystem::create_directories(headless);
+  std::filesystem::create_directories(window);
+  WriteGallery(headless);
+  WriteGallery(window);
+  std::ofstream(root + "/script.txt") << script;
+  return Shell("cd '" + headless + "' && '" + pxavu + "' --headless --script ../script.txt --snapshots . " +
+               "gallery.lst >stdout.txt 2>stderr.txt");
 }

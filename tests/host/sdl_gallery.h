@@ -25,3 +25,8 @@ GalleryPicture RingsPicture();
 // Writes gallery.lst (two menu items), their pictures, menu.pi and pxa.hlp
 // into folder.
 void WriteGallery(const std::string& folder);
+
+// The gallery twice under root: root/headless, where the headless host has
+// run `script` (saved as root/script.txt) and kept its snapshots, and
+// root/window, for a window to show the same. The headless run's exit code.
+int SnapGalleryHeadless(const std::string& pxavu, const std::string& root, const std::string& script);

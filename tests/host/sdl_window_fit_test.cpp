@@ -34,14 +34,7 @@ TEST(WindowFit, FullscreenFillsTheHeightAndTheNoticeStaysOutOfTheScreenshot) {
   TempFolder root("pxavu-fit");
   ASSERT_FALSE(root.Path.empty());
   const std::string headless = root.Path + "/headless", window = root.Path + "/window";
-  fs::create_directories(headless);
-  fs::create_directories(window);
-  WriteGallery(headless);
-  WriteGallery(window);
-  std::ofstream(root.Path + "/script.txt") << "move 320 20\nwait 200\nsnap menu.png\ntype pf5\nwait 10\n";
-  ASSERT_EQ(Shell("cd '" + headless + "' && '" + pxavu + "' --headless --script ../script.txt --snapshots . " +
-                  "gallery.lst >stdout.txt 2>stderr.txt"),
-            0);
+  ASSERT_EQ(SnapGalleryHeadless(pxavu, root.Path, "move 320 20\nwait 200\nsnap menu.png\ntype pf5\nwait 10\n"), 0);
 
   const std::string driver = PXAVU_SOURCE_DIR "/tests/host/window_fit.sh";
   int status = Shell("xvfb-run -a -s '-screen 0 1920x1080x24' sh '" + driver + "' '" + pxavu + "' '" + window +

@@ -70,16 +70,7 @@ TEST(WindowRun, WindowShowsWhatTheHeadlessSnapshotsShow) {
   TempFolder root("pxavu-window");
   ASSERT_FALSE(root.Path.empty());
   const std::string headless = root.Path + "/headless", window = root.Path + "/window";
-  fs::create_directories(headless);
-  fs::create_directories(window);
-  WriteGallery(headless);
-  WriteGallery(window);
-  std::ofstream(root.Path + "/script.txt") << HeadlessScript;
-
-  ASSERT_EQ(Shell("cd '" + headless + "' && '" + pxavu + "' --headless --script ../script.txt --snapshots . " +
-                "gallery.lst >stdout.txt 2>stderr.txt"),
-            0)
-      << FileText(headless + "/stderr.txt");
+  ASSERT_EQ(SnapGalleryHeadless(pxavu, root.Path, HeadlessScript), 0) << FileText(headless + "/stderr.txt");
 
   // The opened item fills the screen with its picture as drawn.
   Rgb item;

@@ -10,25 +10,10 @@
 set -u
 pxavu=$1
 dir=$2
+here=$(cd "$(dirname "$0")" && pwd)
 cd "$dir" || exit 2
-ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
-    "$pxavu" --scale 1 gallery.lst >stdout.txt 2>stderr.txt &
-pid=$!
-
-fail() {
-    echo "window_stop_drive: $*" >&2
-    kill "$pid" 2>/dev/null
-    exit 1
-}
-
-window=""
-for _ in $(seq 300); do
-    window=$(xdotool search --name '^PXAVU - ' 2>/dev/null | head -n 1)
-    [ -n "$window" ] && break
-    kill -0 "$pid" 2>/dev/null || fail "pxavu ended before its window opened: $(cat stderr.txt)"
-    sleep 0.1
-done
-[ -n "$window" ] || fail "no window appeared"
+name=window_stop_drive
+. "$here/window_start.sh"
 
 # The key goes to the key buffer and opens the help once the menu is up; it
 # is pressed again only should it have been lost before the window had the
