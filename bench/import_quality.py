@@ -20,7 +20,12 @@ spline), so that neither side's own resampling is the reference:
   dithering for the colour it mixes;
 - colours alone: `pitool import` of the very picture ImageMagick quantises
   (its own resize, taken at its size), both against that picture: the
-  colours and dithering alone, no resampling.
+  colours and dithering alone, no resampling;
+- least: the mean CIEDE2000 of the reference with every pixel in its own
+  nearest machine colour (see least_ciede2000), and how many colours that
+  takes. On a grey picture no picture on the machine is lower, pixel by
+  pixel, whatever its palette or dithering; one of 16 colours reaches it
+  when it takes at most 16.
 
 Pictures with transparency are flattened onto black for all, as `pitool
 import` does by default. The time is the wall time of one `pitool import`
@@ -31,6 +36,7 @@ usage: bench/import_quality.py [BUILD_DIR]   (default: build)
        IMPORT_OPTIONS="--dither 0.5" bench/import_quality.py   (options for every import)
 """
 import glob
+import itertools
 import os
 import statistics
 import subprocess
@@ -90,6 +96,27 @@ def eye_blurred_lab(image):
 
 def mean_s_cielab(reference, shown):
     return float(numpy.mean(color.deltaE_ciede2000(eye_blurred_lab(reference), eye_blurred_lab(shown))))
+
+
+def least_ciede2000(reference):
+    """Each pixel in the nearest by CIEDE2000 of the eight machine colours
+    around it, those whose components are the levels just below and just
+    above its own (level L shown as 16 L): the mean CIEDE2000 of that
+    picture, and how many colours it uses. For a grey pixel this is its
+    nearest machine colour of all; for a saturated one a colour further out
+    is sometimes nearer, so on colourful pictures the figure is a little
+    above the true least."""
+    lab = color.rgb2lab(reference)
+    below = numpy.minimum(reference // 16, 15).astype(numpy.int64)
+    best = numpy.full(reference.shape[:2], numpy.inf)
+    choice = numpy.zeros(reference.shape[:2], numpy.int64)
+    for corner in itertools.product((0, 1), repeat=3):
+        levels = numpy.minimum(below + numpy.array(corner), 15)
+        error = color.deltaE_ciede2000(lab, color.rgb2lab((levels * 16).astype(numpy.uint8)))
+        better = error < best
+        best[better] = error[better]
+        choice[better] = (levels[..., 0] * 256 + levels[..., 1] * 16 + levels[..., 2])[better]
+    return float(numpy.mean(best)), len(numpy.unique(choice))
 
 
 def neutral_resize(source_path, width, height):
@@ -153,10 +180,10 @@ def main():
     build = sys.argv[1] if len(sys.argv) > 1 else "build"
     pitool = os.path.abspath(os.path.join(build, "pitool"))
     sources = sorted({path for pattern in SOURCES for path in glob.glob(pattern, recursive=True)})
-    print("%-22s %9s | %-14s| %-14s| %-14s| %4s" % ("", "", "CIEDE2000", "S-CIELAB", "colours alone", ""))
-    print("%-22s %9s | %6s %6s | %6s %6s | %6s %6s | %4s" % (
-        "picture", "source", "import", "conv.", "import", "conv.", "import", "conv.", "ms"))
-    rows, readable = [], []
+    print("%-22s %9s | %-14s| %-14s| %-14s| %-10s| %4s" % ("", "", "CIEDE2000", "S-CIELAB", "colours alone", "least", ""))
+    print("%-22s %9s | %6s %6s | %6s %6s | %6s %6s | %6s %3s | %4s" % (
+        "picture", "source", "import", "conv.", "import", "conv.", "import", "conv.", "error", "of", "ms"))
+    rows, names, readable = [], [], []
     with tempfile.TemporaryDirectory() as work:
         for source in sources:
             name = os.path.basename(source)
@@ -173,12 +200,15 @@ def main():
             row = (mean_ciede2000(reference, ours), mean_ciede2000(reference, theirs),
                    mean_s_cielab(reference, ours), mean_s_cielab(reference, theirs),
                    mean_ciede2000(im_resized, alone), mean_ciede2000(im_resized, theirs), took)
+            least, colours = least_ciede2000(reference)
+            row += (least, colours)
             rows.append(row)
+            names.append(name)
             size = run(["identify", "-format", "%wx%h", source + "[0]"]).stdout
             marks = ["" if row[i] < row[i + 1] else "*" for i in (0, 2, 4)]
-            print("%-22s %9s | %6.3f %6.3f%1s| %6.3f %6.3f%1s| %6.3f %6.3f%1s| %4.0f" % (
+            print("%-22s %9s | %6.3f %6.3f%1s| %6.3f %6.3f%1s| %6.3f %6.3f%1s| %6.3f %3d | %4.0f" % (
                 name[:22], size, row[0], row[1], marks[0], row[2], row[3], marks[1], row[4], row[5], marks[2],
-                took * 1000))
+                least, min(colours, 999), took * 1000))
         outdir = os.path.join(work, "batch")
         os.mkdir(outdir)
         start = time.perf_counter()
@@ -195,6 +225,9 @@ def main():
         means[2], means[3], wins[1], len(rows)))
     print("colours alone:        import %.3f, convert %.3f; import lower on %d of %d" % (
         means[4], means[5], wins[2], len(rows)))
+    floor = [name for name, r in zip(names, rows) if r[8] <= 16 and r[1] - r[7] < 0.0005]
+    print("least CIEDE2000:      reachable in 16 colours on %d of %d; convert has it on %s" % (
+        sum(r[8] <= 16 for r in rows), len(rows), ", ".join(floor) or "none"))
     print("one import process: median %.0f ms, slowest %.0f ms"
           % (statistics.median(r[6] for r in rows) * 1000, max(r[6] for r in rows) * 1000))
     print("batch: %d pictures in one pitool import --outdir run: %.0f ms, %.1f ms per picture on %d cores"
