@@ -83,8 +83,9 @@ for page in pxavu pitool; do
 done
 
 # The unpacked programs run with the system's libraries alone: pitool draws a
-# menu picture for an empty folder and reads it back, pxavu shows that
-# collection headless until its script runs out (exit code 124).
+# menu picture for an empty folder, reads it back, decodes it and imports
+# that again (through its import module), pxavu shows that collection
+# headless until its script runs out (exit code 124).
 unset LD_LIBRARY_PATH
 said=$("$root/usr/bin/pxavu" --version) || fail "the packaged pxavu --version fails"
 [ "$said" = "pxavu $version" ] || fail "pxavu --version says '$said'"
@@ -94,6 +95,10 @@ mkdir "$work/collection"
 "$root/usr/bin/pitool" info "$work/collection/menu.pi" >"$work/info.txt" 2>&1 ||
     fail "the packaged pitool info fails: $(cat "$work/info.txt")"
 grep -q "size: 640 x 400" "$work/info.txt" || fail "pitool info does not give the menu picture's size: $(cat "$work/info.txt")"
+"$root/usr/bin/pitool" decode "$work/collection/menu.pi" "$work/menu.png" >"$work/decode.log" 2>&1 ||
+    fail "the packaged pitool decode fails: $(cat "$work/decode.log")"
+"$root/usr/bin/pitool" import "$work/menu.png" "$work/menu-again.pi" >"$work/import.log" 2>&1 ||
+    fail "the packaged pitool import fails: $(cat "$work/import.log")"
 printf 'wait 120\nsnap menu.png\n' >"$work/tour.script"
 set +e
 (cd "$work/collection" && "$root/usr/bin/pxavu" --headless --script "$work/tour.script" \

@@ -20,6 +20,17 @@ for program in bin/pxavu bin/pitool share/pxavu/dos-shell; do
     [ -x "$prefix/$program" ] || { echo "not executable: $program"; status=1; }
 done
 "$prefix/bin/pitool" --version >/dev/null || { echo "installed pitool does not run"; status=1; }
+# The installed pitool finds its import module where that was installed:
+# the menu picture it draws for an empty folder, decoded, is imported again.
+mkdir "$prefix/pictures"
+if "$prefix/bin/pitool" catalogue "$prefix/pictures" >/dev/null 2>&1 &&
+    "$prefix/bin/pitool" decode "$prefix/pictures/menu.pi" "$prefix/menu.png" >/dev/null 2>&1; then
+    "$prefix/bin/pitool" import "$prefix/menu.png" "$prefix/menu-again.pi" >/dev/null 2>"$prefix/import.txt" ||
+        { echo "installed pitool import fails: $(cat "$prefix/import.txt")"; status=1; }
+else
+    echo "installed pitool cannot draw and decode a menu picture"
+    status=1
+fi
 
 # The icons: PNGs of their theme size, drawn with a transparent background.
 for size in 48 128 256; do

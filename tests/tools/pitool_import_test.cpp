@@ -137,6 +137,23 @@ TEST_F(PitoolImport, BrokenPicturesAreRefusedOnceAndLeaveNoOutput) {
   EXPECT_FALSE(FileExists(PathOf("out.pi")));
 }
 
+// pitool without its import module beside it (nor installed) refuses to
+// import with one line naming the module, and its other commands work.
+TEST_F(PitoolImport, WithoutItsModuleImportIsRefusedAndTheRestWorks) {
+  std::filesystem::create_directory(PathOf("bin"));
+  std::filesystem::copy_file(std::string(PXAVU_BINARY_DIR) + "/pitool", PathOf("bin/pitool"));
+  Convert("-size 64x40 xc:navy photo.png");
+  ToolRun run = RunShell("bin/pitool import photo.png out.pi");
+  EXPECT_EQ(run.ExitCode, 1);
+  EXPECT_EQ(std::count(run.Stderr.begin(), run.Stderr.end(), '\n'), 1) << run.Stderr;
+  EXPECT_TRUE(run.Stderr.starts_with("pitool: import: not installed: pitool-import.so")) << run.Stderr;
+  EXPECT_FALSE(FileExists(PathOf("out.pi")));
+  ASSERT_EQ(Run({"import", "photo.png", "photo.pi"}).ExitCode, 0);
+  ToolRun info = RunShell("bin/pitool info photo.pi");
+  EXPECT_EQ(info.ExitCode, 0) << info.Stderr;
+  EXPECT_NE(info.Stdout.find("640 x 400"), std::string::npos) << info.Stdout;
+}
+
 // A picture that already is what the machine shows, 640x400 in 16 of its
 // colours, comes through unchanged, dithering or not.
 TEST_F(PitoolImport, SixteenMachineColoursImportPixelIdentical) {

@@ -14,7 +14,7 @@
 
 #include "art/menu_art.h"
 #include "pitool_files.h"
-#include "pitool_import.h"
+#include "pitool_module.h"
 #include "pitool_save.h"
 #include "pitool_session.h"
 

@@ -11,6 +11,7 @@
 #include "pi/pi_encoder.h"
 #include "pitool_batch.h"
 #include "pitool_import.h"
+#include "pitool_module.h"
 #include "pitool_save.h"
 #include "pitool_session.h"
 
@@ -106,7 +107,7 @@ std::vector<std::string> PicturesToImport(const std::string& folder) {
 
 }  // namespace
 
-int ImportFolder(const std::string& folder) {
+int PitoolImportFolder(const std::string& folder) {
   std::string reason;
   if (!StartImageLibrary("pitool", static_cast<int>(Cores()), reason)) return Refuse("libvips", reason);
   std::vector<std::string> pictures;
@@ -122,7 +123,7 @@ int ImportFolder(const std::string& folder) {
   return result;
 }
 
-int RunImport(const std::vector<std::string>& arguments) {
+int PitoolImportCommand(const std::vector<std::string>& arguments) {
   std::vector<std::string> args = arguments, files;
   std::string outdir, problem;
   if (!TakeOutdir(args, outdir, problem)) return UsageError(problem);

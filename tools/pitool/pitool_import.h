@@ -70,7 +70,3 @@ bool ReadScaledPicture(const std::string& path, const ImportSettings& settings, 
 // the pixels to them; the rest of the canvas takes colour 0.
 bool QuantisePicture(const ScaledPicture& scaled, const ImportSettings& settings, IndexedPicture& picture,
                      std::string& reason);
-
-// Imports every picture of `folder` that is not a Pi picture and has no Pi
-// picture of the same name yet (for catalogue --import); the exit code.
-int ImportFolder(const std::string& folder);
