@@ -41,16 +41,17 @@ void* ModuleEntry(const char* name, std::string& reason) {
   return nullptr;
 }
 
+// Calls the module's entry point `name` with the argument; a refusal when
+// the module cannot give it.
+template <typename Argument>
+int CallModule(const char* name, const Argument& argument) {
+  std::string reason;
+  auto entry = reinterpret_cast<int (*)(const Argument&)>(ModuleEntry(name, reason));
+  return entry != nullptr ? entry(argument) : Refuse("import", reason);
+}
+
 }  // namespace
 
-int RunImport(const std::vector<std::string>& args) {
-  std::string reason;
-  auto command = reinterpret_cast<decltype(&PitoolImportCommand)>(ModuleEntry(ImportCommandEntry, reason));
-  return command != nullptr ? command(args) : Refuse("import", reason);
-}
+int RunImport(const std::vector<std::string>& args) { return CallModule(ImportCommandEntry, args); }
 
-int ImportFolder(const std::string& folder) {
-  std::string reason;
-  auto import = reinterpret_cast<decltype(&PitoolImportFolder)>(ModuleEntry(ImportFolderEntry, reason));
-  return import != nullptr ? import(folder) : Refuse("import", reason);
-}
+int ImportFolder(const std::string& folder) { return CallModule(ImportFolderEntry, folder); }
