@@ -57,16 +57,7 @@ String255 FindFile(std::string_view name, std::string_view directories) {
 }
 
 String255 EnvValue(std::string_view name) {
-  std::string key(name.substr(0, EnvNameLimit));
-  for (std::size_t i = 0; i < key.size(); ++i) {
-    std::uint8_t byte = static_cast<std::uint8_t>(key[i]);
-    if (IsSjisLeadByte(byte)) {
-      ++i;  // the trail byte of a double-byte character stays as it is
-    } else if (byte >= 'a' && byte <= 'z') {
-      key[i] = static_cast<char>(byte - 'a' + 'A');
-    }
-  }
-  key += '=';
+  std::string key = SjisAsciiUpper(name.substr(0, EnvNameLimit)) + '=';
   for (const std::string& entry : Machine().TheHost->Environment()) {
     if (entry.compare(0, key.size(), key) == 0)
       return String255(std::string_view(entry).substr(key.size()));

@@ -145,3 +145,35 @@ std::string Utf8ToSjis(std::string_view utf8) {
   }
   return output;
 }
+
+std::vector<std::string> SplitDosPath(std::string_view path) {
+  std::vector<std::string> components;
+  std::string current;
+  for (std::size_t i = 0; i < path.size(); ++i) {
+    char c = path[i];
+    if (IsSjisLeadByte(ByteAt(path, i)) && i + 1 < path.size()) {
+      current += c;
+      current += path[++i];
+    } else if (c == '\\' || c == '/') {
+      if (!current.empty()) components.push_back(std::move(current));
+      current.clear();
+    } else {
+      current += c;
+    }
+  }
+  if (!current.empty()) components.push_back(std::move(current));
+  return components;
+}
+
+std::string SjisAsciiUpper(std::string_view sjis) {
+  std::string upper(sjis);
+  for (std::size_t i = 0; i < upper.size(); ++i) {
+    std::uint8_t byte = ByteAt(upper, i);
+    if (IsSjisLeadByte(byte)) {
+      ++i;
+    } else if (byte >= 'a' && byte <= 'z') {
+      upper[i] = static_cast<char>(byte - 'a' + 'A');
+    }
+  }
+  return upper;
+}

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // True when byte may lead a double-byte character.
 bool IsSjisLeadByte(std::uint8_t byte);
@@ -14,3 +15,11 @@ char32_t SjisCharToUnicode(std::uint8_t lead, std::uint8_t trail);
 // Whole strings; bytes that do not convert become U+FFFD (or "?" towards 932).
 std::string SjisToUtf8(std::string_view sjis);
 std::string Utf8ToSjis(std::string_view utf8);
+
+// The components of a DOS path (Shift-JIS bytes): "\\" and "/" separate, a
+// trail byte 5Ch never does, and empty components (doubled separators) are
+// dropped.
+std::vector<std::string> SplitDosPath(std::string_view path);
+// The text with its single-byte a-z upper-cased; the trail bytes of
+// double-byte characters stay as they are.
+std::string SjisAsciiUpper(std::string_view sjis);

@@ -1,8 +1,9 @@
 // The POSIX side of DOS: files, paths, programs, environment and standard
 // output for every host. Paths are DOS paths in Shift-JIS: "\" and "/" both
-// separate, a drive letter maps to "/" or to a directory given by option, a
-// name that does not exist as written is matched case-insensitively component
-// by component, and non-ASCII bytes are converted to the host's UTF-8.
+// separate, a drive letter maps to "/" or to a directory given by option,
+// non-ASCII bytes are converted to the host's UTF-8, and a name that does not
+// exist as written is matched component by component ignoring ASCII case, as
+// raw Shift-JIS bytes, and in its composed and decomposed Unicode forms.
 //
 // Only regular files are files: anything else (a FIFO, a device, a socket)
 // is a missing file, so that nothing read can block or run without end. A
@@ -16,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "host/posix/name_forms.h"
 #include "host/posix/safe_file.h"
 #include "machine/host.h"
 
@@ -49,9 +51,9 @@ class PosixHost : public Host {
   // Replaces the environment (tests); by default it is the process's, in 932.
   void SetEnvironment(std::vector<std::string> environment);
 
-  // The host path a DOS path names (resolving case where the name as written
-  // does not exist).
-  std::string HostPath(std::string_view dosPath) const;
+  // The host path a DOS path names (resolving the forms of names that do not
+  // exist as written); how, when given, tells how the path was found.
+  std::string HostPath(std::string_view dosPath, NameMatch* how = nullptr) const;
 
  private:
   // A file being written: its temporary file, and the error of the first

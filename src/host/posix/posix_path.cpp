@@ -1,10 +1,12 @@
 // DOS paths to host paths: drive letters, both separators, Shift-JIS names
-// as UTF-8, and the case-insensitive match DOS users expect.
+// as UTF-8, and, for a name not there as written, the case-insensitive match
+// DOS users expect and the other forms an extractor may have left it in.
 #include <dirent.h>
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -14,27 +16,6 @@
 namespace {
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
-
-// The components of a DOS path (Shift-JIS bytes): a trail byte 5Ch never
-// separates, and empty components (doubled separators) are dropped.
-std::vector<std::string> SplitComponents(std::string_view path) {
-  std::vector<std::string> components;
-  std::string current;
-  for (std::size_t i = 0; i < path.size(); ++i) {
-    char c = path[i];
-    if (IsSjisLeadByte(static_cast<std::uint8_t>(c)) && i + 1 < path.size()) {
-      current += c;
-      current += path[++i];
-    } else if (IsSeparator(c)) {
-      if (!current.empty()) components.push_back(SjisToUtf8(current));
-      current.clear();
-    } else {
-      current += c;
-    }
-  }
-  if (!current.empty()) components.push_back(SjisToUtf8(current));
-  return components;
-}
 
 bool Exists(const std::string& path) {
   struct stat info;
@@ -47,28 +28,33 @@ std::string JoinPath(const std::string& base, const std::string& name) {
   return base + "/" + name;
 }
 
-bool SameIgnoringAsciiCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    unsigned char x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
-    if (x < 0x80 && y < 0x80 && std::tolower(x) != std::tolower(y)) return false;
-    if ((x >= 0x80 || y >= 0x80) && x != y) return false;
-  }
-  return true;
-}
+// The entry of directory that is one of the forms of a name, the earliest
+// form first and each form before itself ignoring ASCII case (the first in
+// byte order when several match alike); nothing when none does.
+struct DirectoryMatch {
+  std::string Name;
+  NameMatch Match = NameMatch::Missing;
+};
 
-// The entry of directory that matches name ignoring ASCII case (the first in
-// byte order when several do), or name itself when none does.
-std::string MatchInDirectory(const std::string& directory, const std::string& name) {
+DirectoryMatch MatchInDirectory(const std::string& directory, const std::vector<NameForm>& forms) {
+  DirectoryMatch best;
   DIR* dir = opendir(directory.empty() ? "." : directory.c_str());
-  if (dir == nullptr) return name;
-  std::vector<std::string> matches;
+  if (dir == nullptr) return best;
+  std::size_t bestRank = SIZE_MAX;
   while (dirent* entry = readdir(dir)) {
-    if (SameIgnoringAsciiCase(entry->d_name, name)) matches.emplace_back(entry->d_name);
+    std::string_view name = entry->d_name;
+    for (std::size_t k = 0; k < forms.size() && 2 * k < bestRank; ++k) {
+      std::size_t rank = name == forms[k].Bytes ? 2 * k : SameIgnoringAsciiCase(name, forms[k]) ? 2 * k + 1 : SIZE_MAX;
+      if (rank < bestRank || (rank == bestRank && rank != SIZE_MAX && name < best.Name)) {
+        bestRank = rank;
+        best.Name = name;
+        bool folded = rank % 2 == 1 && forms[k].Match == NameMatch::AsWritten;
+        best.Match = folded ? NameMatch::ByCase : forms[k].Match;
+      }
+    }
   }
   closedir(dir);
-  if (matches.empty()) return name;
-  return *std::min_element(matches.begin(), matches.end());
+  return best;
 }
 
 }  // namespace
@@ -80,7 +66,7 @@ bool HostCanName(std::string_view dosPath) {
   return SjisToUtf8(dosPath).find("\xEF\xBF\xBD") == std::string::npos;
 }
 
-std::string PosixHost::HostPath(std::string_view dosPath) const {
+std::string PosixHost::HostPath(std::string_view dosPath, NameMatch* how) const {
   // The root the path hangs from: a mapped drive, the host root, or (for a
   // relative path without a drive) the current directory.
   std::string base;
@@ -93,17 +79,34 @@ std::string PosixHost::HostPath(std::string_view dosPath) const {
   } else if (!rest.empty() && IsSeparator(rest[0])) {
     base = "/";
   }
-  std::vector<std::string> components = SplitComponents(rest);
+  std::vector<std::string> components = SplitDosPath(rest);
+  std::vector<std::string> utf8;
+  for (const std::string& component : components) utf8.push_back(SjisToUtf8(component));
 
   std::string asWritten = base;
-  for (const std::string& component : components) asWritten = JoinPath(asWritten, component);
-  if (exactNames_ || Exists(asWritten)) return asWritten;
-
-  std::string resolved = base;
-  for (const std::string& component : components) {
-    std::string next = JoinPath(resolved, component);
-    resolved = Exists(next) ? next : JoinPath(resolved, MatchInDirectory(resolved, component));
+  for (const std::string& component : utf8) asWritten = JoinPath(asWritten, component);
+  if (how != nullptr) *how = NameMatch::AsWritten;
+  if (exactNames_ || Exists(asWritten)) {
+    if (how != nullptr && !Exists(asWritten)) *how = NameMatch::Missing;
+    return asWritten;
   }
+
+  // Component by component, the farthest match counts for the whole path.
+  NameMatch farthest = NameMatch::AsWritten;
+  std::string resolved = base;
+  for (std::size_t i = 0; i < components.size(); ++i) {
+    std::string next = JoinPath(resolved, utf8[i]);
+    if (farthest != NameMatch::Missing && Exists(next)) {
+      resolved = next;
+      continue;
+    }
+    DirectoryMatch match = farthest == NameMatch::Missing
+                               ? DirectoryMatch{}
+                               : MatchInDirectory(resolved, NameForms(components[i], utf8[i]));
+    resolved = JoinPath(resolved, match.Match == NameMatch::Missing ? utf8[i] : match.Name);
+    farthest = std::max(farthest, match.Match);
+  }
+  if (how != nullptr) *how = farthest;
   return resolved;
 }
 
