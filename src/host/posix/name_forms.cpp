@@ -1,13 +1,7 @@
-// The forms of a DOS name on a host disk; the Unicode normalisation is
-// libunistring's where the build has it.
+// The forms of a DOS name on a host disk.
 #include "host/posix/name_forms.h"
 
-#include <cstdlib>
-
-#if PXAVU_HAVE_UNINORM
-#include <uninorm.h>
-#endif
-
+#include "host/container/dos_names.h"
 #include "machine/sjis.h"
 
 namespace {
@@ -31,23 +25,6 @@ std::vector<NameForm> NameForms(std::string_view sjis, std::string_view utf8) {
   AddForm(forms, NormalisedUtf8(utf8, false), NameMatch::Normalised, false);
   AddForm(forms, NormalisedUtf8(utf8, true), NameMatch::Normalised, false);
   return forms;
-}
-
-std::string NormalisedUtf8(std::string_view utf8, bool decomposed) {
-#if PXAVU_HAVE_UNINORM
-  std::size_t length = 0;
-  std::uint8_t* normal = u8_normalize(decomposed ? UNINORM_NFD : UNINORM_NFC,
-                                      reinterpret_cast<const std::uint8_t*>(utf8.data()), utf8.size(), nullptr,
-                                      &length);
-  if (normal == nullptr) return {};
-  std::string result(reinterpret_cast<const char*>(normal), length);
-  std::free(normal);
-  return result;
-#else
-  (void)utf8;
-  (void)decomposed;
-  return {};
-#endif
 }
 
 bool SameIgnoringAsciiCase(std::string_view entry, const NameForm& form) {

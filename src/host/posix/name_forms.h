@@ -22,9 +22,6 @@ struct NameForm {
 // The distinct forms of a name component, raw Shift-JIS bytes and their
 // UTF-8, in the order they are tried.
 std::vector<NameForm> NameForms(std::string_view sjis, std::string_view utf8);
-// The composed (NFC) or decomposed (NFD) form of UTF-8 text; empty when this
-// build has no Unicode normalisation or the text is no UTF-8.
-std::string NormalisedUtf8(std::string_view utf8, bool decomposed);
 // True when entry is form ignoring ASCII case (only single-byte characters
 // fold when the form is Shift-JIS).
 bool SameIgnoringAsciiCase(std::string_view entry, const NameForm& form);

@@ -1,0 +1,36 @@
+// Containers the tests make: archives written by libarchive, with names as
+// raw Shift-JIS bytes (as DOS tools stored them) or as UTF-8, and ISO 9660
+// images with raw Shift-JIS names, which no writer makes: the image is
+// written with ASCII stand-ins of the same length, then patched.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct ContainerMember {
+  std::string Name;          // Shift-JIS bytes, "/" between folders
+  std::string Bytes;         // a file's content
+  bool Folder = false;
+  std::string LinkTarget;    // a symbolic link to this target
+};
+
+enum class ArchiveKind {
+  ZipSjis,     // ZIP with code page 932 names, no UTF-8 flag
+  ZipUtf8,     // ZIP with UTF-8 names
+  SevenZip,    // 7z (names in UTF-16)
+  TarSjis,     // ustar with raw Shift-JIS names
+  TarXzUtf8,   // pax, xz-compressed, UTF-8 names
+  IsoJoliet,   // ISO 9660 with Joliet names
+  IsoSjis,     // ISO 9660 without Joliet or Rock Ridge, raw Shift-JIS names
+};
+
+// The archive's bytes; empty (and a test failure) when libarchive refuses.
+std::string MakeArchive(ArchiveKind kind, const std::vector<ContainerMember>& members);
+// Every file and folder under a host folder, with Shift-JIS names, sorted.
+std::vector<ContainerMember> FolderMembers(const std::string& folder);
+// The collection of the LZH fixtures (tests/fixtures/LEVEL2.LZH): a list
+// file, 12 items with kana and kanji names, a subfolder and a kana folder,
+// documents, the help file and a handled .TXT file.
+std::vector<ContainerMember> FixtureCollection();
+// Writes the members under a host folder with UTF-8 names.
+void WriteMembers(const std::string& folder, const std::vector<ContainerMember>& members);
