@@ -8,6 +8,7 @@
 
 #include "base/data_area.h"
 #include "host/headless/headless_host.h"
+#include "host/posix/collection_open.h"
 #include "host/posix/safe_file.h"
 #include "host/sdl/sdl_host.h"
 #include "host/shared/host_options.h"
@@ -20,8 +21,10 @@
 namespace {
 
 constexpr const char* HelpText =
-    "usage: pxavu [OPTION...] LISTFILE\n"
-    "Shows the picture collection described by LISTFILE.\n"
+    "usage: pxavu [OPTION...] LISTFILE | ARCHIVE | DISKIMAGE\n"
+    "Shows the picture collection described by LISTFILE, or the one inside an\n"
+    "archive (LZH, ZIP, 7z, CAB, RAR, tar), a CD image (ISO, BIN/CUE) or a floppy\n"
+    "image, read-only; its menu pages are cached under ~/.cache/pxavu.\n"
     "\n"
     "Options (before LISTFILE):\n"
     "  --headless            no window: input from a script, a virtual clock\n"
@@ -30,6 +33,7 @@ constexpr const char* HelpText =
     "  --work-paragraphs N   the picture work buffer, in 16-byte paragraphs (default 40000)\n"
     "  --soft-scroll         the machine asks for the software scroll\n"
     "  --drive X=DIR         drive letter X: stands for DIR (default: /)\n"
+    "  --list NAME           the list file to show of several inside an archive or image\n"
     "  --fail-write N        the N-th file write fails (testing)\n"
     "  --short-write         that write writes half and reports no error (testing)\n"
     "  --scale N             window scale 1..16 (default: the largest whole one that fits)\n"
@@ -78,6 +82,23 @@ std::string CommandTail(const HostOptions& options) {
 void ConfigureFiles(PosixHost& host, const HostOptions& options) {
   for (const auto& [letter, directory] : options.Drives) host.MapDrive(letter, directory);
   host.FailWrite(options.FailWrite, options.ShortWrite);
+  host.Mount(options.Collection);
+}
+
+// An archive or disk image on the command line: the program runs on the
+// list file inside it. Returns 0, or the exit code of a refusal.
+int OpenTheCollection(HostOptions& options) {
+  const std::string argument = options.ProgramArguments.empty() ? std::string() : options.ProgramArguments[0];
+  OpenedCollection opened;
+  std::string message;
+  if (int code = OpenCollection(argument, options.ListInContainer, opened, message)) {
+    std::fprintf(stderr, "pxavu: %s\n", message.c_str());
+    return code;
+  }
+  for (const std::string& note : opened.Notes) std::fprintf(stderr, "pxavu: %s\n", note.c_str());
+  if (!opened.ListName.empty()) options.ProgramArguments[0] = SjisToUtf8(opened.ListName);
+  options.Collection = std::move(opened.Mount);
+  return 0;
 }
 
 int RunProgram(Host& host, const HostOptions& options, std::string_view tail, void (*beforeSetUp)()) {
@@ -158,6 +179,7 @@ int main(int argc, char** argv) {
   // the files as they were before the save (the window takes over the two
   // signals as its quit event once it opens).
   RemoveTemporariesOnSignal();
+  if (int code = OpenTheCollection(options)) return code;
   std::string tail = CommandTail(options);
   if (options.Headless) return RunHeadless(options, tail);
 #if PXAVU_HAVE_SDL

@@ -6,11 +6,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 
+#include "host/container/container_volume.h"
 #include "machine/dos.h"
 
-PosixHost::PosixHost() = default;
+// Handles of container files lie above every descriptor the system gives.
+constexpr int ContainerHandles = 1 << 30;
+
+PosixHost::PosixHost() : nextContainerHandle_(ContainerHandles) {}
 
 // A host that goes with files still being written drops them.
 PosixHost::~PosixHost() {
@@ -86,6 +92,11 @@ int OpenRegularFileToWrite(const std::string& path, int flags) {
   return fd;
 }
 
+int OpenHostFile(const std::string& path, FileAccess access) {
+  if (access == FileAccess::Read) return OpenRegularFile(path);
+  return OpenRegularFileToWrite(path, access == FileAccess::Write ? O_WRONLY : O_RDWR);
+}
+
 }  // namespace
 
 bool PosixHost::WriteStdout(std::string_view utf8) { return WriteAll(1, utf8); }
@@ -94,9 +105,18 @@ void PosixHost::WriteStderr(std::string_view utf8) { WriteAll(2, utf8); }
 
 std::uint16_t PosixHost::FileOpen(std::string_view dosPath, FileAccess access, int& hostHandle) {
   if (!HostCanName(dosPath)) return DosFileNotFound;
+  std::vector<std::string> inside;
+  if (InCollection(dosPath, inside)) {
+    std::string overlay = OverlayPath(inside);
+    int fd = overlay.empty() ? -1 : OpenHostFile(overlay, access);
+    if (fd >= 0) {
+      hostHandle = fd;
+      return DosOk;
+    }
+    if (collection_.Volume) return OpenInContainer(inside, access, hostHandle);
+  }
   std::string path = HostPath(dosPath);
-  int fd = access == FileAccess::Read ? OpenRegularFile(path)
-                                      : OpenRegularFileToWrite(path, access == FileAccess::Write ? O_WRONLY : O_RDWR);
+  int fd = OpenHostFile(path, access);
   // A folder gives EISDIR, which is DOS's access denied; anything else that
   // is not a regular file is not found.
   if (fd < 0) return DosErrorForPath(errno, path);
@@ -106,7 +126,21 @@ std::uint16_t PosixHost::FileOpen(std::string_view dosPath, FileAccess access, i
 
 std::uint16_t PosixHost::FileCreate(std::string_view dosPath, int& hostHandle) {
   if (!HostCanName(dosPath)) return DosPathNotFound;
-  std::string path = HostPath(dosPath);
+  std::vector<std::string> inside;
+  bool inCollection = InCollection(dosPath, inside);
+  bool overlaid = inCollection && !collection_.Overlay.empty();
+  if (inCollection && collection_.Volume) {
+    if (!overlaid) return DosAccessDenied;  // a container is read-only
+    return CreateInOverlay(OverlayPath(inside), hostHandle);
+  }
+  std::uint16_t error = CreateHostFile(HostPath(dosPath), hostHandle);
+  // A collection folder that cannot be written to keeps what the program
+  // writes in the overlay.
+  if (error == DosAccessDenied && overlaid) return CreateInOverlay(OverlayPath(inside), hostHandle);
+  return error;
+}
+
+std::uint16_t PosixHost::CreateHostFile(const std::string& path, int& hostHandle) {
   // As under DOS, a read-only file is not created over.
   struct stat info;
   if (lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && access(path.c_str(), W_OK) != 0) {
@@ -122,6 +156,15 @@ std::uint16_t PosixHost::FileCreate(std::string_view dosPath, int& hostHandle) {
 std::uint16_t PosixHost::FileRead(int hostHandle, void* buffer, std::uint16_t count,
                                   std::uint16_t& done) {
   done = 0;
+  auto file = containerFiles_.find(hostHandle);
+  if (file != containerFiles_.end()) {
+    const std::string& bytes = *file->second.Bytes;
+    std::size_t position = file->second.Position;
+    done = static_cast<std::uint16_t>(std::min<std::size_t>(count, bytes.size() - position));
+    std::memcpy(buffer, bytes.data() + position, done);
+    file->second.Position += done;
+    return DosOk;
+  }
   ssize_t got;
   do {
     got = read(hostHandle, buffer, count);
@@ -176,6 +219,7 @@ void PosixHost::NoteWriteFailure(int hostHandle, std::uint16_t error) {
 }
 
 std::uint16_t PosixHost::FileClose(int hostHandle) {
+  if (containerFiles_.erase(hostHandle) != 0) return DosOk;
   auto written = written_.find(hostHandle);
   if (written == written_.end()) {
     if (close(hostHandle) != 0 && errno != EINTR) return DosErrorFromErrno(errno);
@@ -191,6 +235,7 @@ std::uint16_t PosixHost::FileClose(int hostHandle) {
 }
 
 void PosixHost::FileAbandon(int hostHandle) {
+  if (containerFiles_.erase(hostHandle) != 0) return;
   auto written = written_.find(hostHandle);
   if (written == written_.end()) {
     close(hostHandle);
@@ -202,8 +247,17 @@ void PosixHost::FileAbandon(int hostHandle) {
 
 std::uint16_t PosixHost::FileAttributes(std::string_view dosPath, std::uint16_t& attributes) {
   if (!HostCanName(dosPath)) return DosFileNotFound;
-  std::string path = HostPath(dosPath);
   struct stat info;
+  std::vector<std::string> inside;
+  if (InCollection(dosPath, inside)) {
+    std::string overlay = OverlayPath(inside);
+    if (!overlay.empty() && stat(overlay.c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
+      attributes = 0;
+      return DosOk;
+    }
+    if (collection_.Volume) return ContainerAttributes(inside, attributes);
+  }
+  std::string path = HostPath(dosPath);
   if (stat(path.c_str(), &info) != 0) return DosErrorForPath(errno, path);
   if (S_ISDIR(info.st_mode)) {
     attributes = AttributeDirectory;
@@ -217,6 +271,13 @@ std::uint16_t PosixHost::FileAttributes(std::string_view dosPath, std::uint16_t&
 
 std::uint16_t PosixHost::FileDelete(std::string_view dosPath) {
   if (!HostCanName(dosPath)) return DosFileNotFound;
+  std::vector<std::string> inside;
+  if (InCollection(dosPath, inside)) {
+    std::string overlay = OverlayPath(inside);
+    if (!overlay.empty() && unlink(overlay.c_str()) == 0) return DosOk;
+    std::uint16_t attributes = 0;
+    if (collection_.Volume) return ContainerAttributes(inside, attributes) == DosOk ? DosAccessDenied : DosFileNotFound;
+  }
   std::string path = HostPath(dosPath);
   if (unlink(path.c_str()) != 0) return DosErrorForPath(errno, path);
   return DosOk;

@@ -5,6 +5,13 @@
 // exist as written is matched component by component ignoring ASCII case, as
 // raw Shift-JIS bytes, and in its composed and decomposed Unicode forms.
 //
+// A collection may also be a container (an archive, a CD or floppy image):
+// relative paths then lead into it, read-only, from the list file's folder
+// inside; absolute paths and drive letters stay the host's. What the program
+// creates there goes into an overlay folder of the user's cache, which later
+// opens read first; the same overlay takes the writes of a collection folder
+// that cannot be written to.
+//
 // Only regular files are files: anything else (a FIFO, a device, a socket)
 // is a missing file, so that nothing read can block or run without end. A
 // created file is written beside its target and renamed over it at its close;
@@ -17,6 +24,7 @@
 #include <string_view>
 #include <vector>
 
+#include "host/posix/collection_mount.h"
 #include "host/posix/name_forms.h"
 #include "host/posix/safe_file.h"
 #include "machine/host.h"
@@ -50,12 +58,34 @@ class PosixHost : public Host {
   void UseExactNames(bool exact) { exactNames_ = exact; }
   // Replaces the environment (tests); by default it is the process's, in 932.
   void SetEnvironment(std::vector<std::string> environment);
+  // Relative paths lead into the container (when there is one) and the
+  // overlay (when there is one).
+  void Mount(CollectionMount mount) { collection_ = std::move(mount); }
+  const CollectionMount& Mounted() const { return collection_; }
 
   // The host path a DOS path names (resolving the forms of names that do not
   // exist as written); how, when given, tells how the path was found.
   std::string HostPath(std::string_view dosPath, NameMatch* how = nullptr) const;
 
  private:
+  // A relative path's place in the collection: its components from the
+  // collection's root ("." and ".." gone); false for any other path, and
+  // for one whose ".." would leave the root.
+  bool InCollection(std::string_view dosPath, std::vector<std::string>& inside) const;
+  // The overlay's host path for a place in the collection ("" without one).
+  std::string OverlayPath(const std::vector<std::string>& inside) const;
+  // The file operations on the collection's container (posix_collection.cpp).
+  std::uint16_t OpenInContainer(const std::vector<std::string>& inside, FileAccess access, int& hostHandle);
+  std::uint16_t ContainerAttributes(const std::vector<std::string>& inside, std::uint16_t& attributes) const;
+  std::uint16_t CreateInOverlay(const std::string& overlayPath, int& hostHandle);
+  std::uint16_t CreateHostFile(const std::string& path, int& hostHandle);
+
+  // A file of the container open for reading: its bytes and the position.
+  struct ContainerFile {
+    std::shared_ptr<const std::string> Bytes;
+    std::size_t Position = 0;
+  };
+
   // A file being written: its temporary file, and the error of the first
   // write that failed or fell short (it makes the close abandon the file).
   struct WrittenFile {
@@ -66,6 +96,9 @@ class PosixHost : public Host {
 
   std::map<char, std::string> drives_;
   std::map<int, WrittenFile> written_;  // by host handle
+  CollectionMount collection_;
+  std::map<int, ContainerFile> containerFiles_;  // by host handle, from ContainerHandles up
+  int nextContainerHandle_;
   std::vector<std::string> environment_;
   bool environmentSet_ = false;  // SetEnvironment was called
   bool exactNames_ = false;      // names taken exactly as written

@@ -22,6 +22,7 @@ SdlHost::SdlHost(const HostOptions& options)
   frameCounts_ = CountsFromTicks(TicksPerFrame, clock_.Frequency);
   for (const auto& [letter, directory] : options.Drives) MapDrive(letter, directory);
   FailWrite(options.FailWrite, options.ShortWrite);
+  Mount(options.Collection);
 }
 
 SdlHost::~SdlHost() {

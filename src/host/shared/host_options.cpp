@@ -47,6 +47,8 @@ bool SetValue(std::string_view name, std::string_view value, HostOptions& option
     std::pair<char, std::string> drive;
     if (!ParseDrive(value, drive)) return Complain(name, "wants LETTER=DIRECTORY");
     options.Drives.push_back(std::move(drive));
+  } else if (name == "--list") {
+    options.ListInContainer = std::string(value);
   } else if (name == "--fail-write") {
     if (!ParseNumber(value, 0, 0x7FFFFFFFL, number)) return Complain(name, "wants a number");
     options.FailWrite = number;
@@ -59,7 +61,7 @@ bool SetValue(std::string_view name, std::string_view value, HostOptions& option
 
 bool TakesValue(std::string_view name) {
   return name == "--script" || name == "--snapshots" || name == "--work-paragraphs" || name == "--drive" ||
-         name == "--fail-write" || name == "--scale";
+         name == "--fail-write" || name == "--scale" || name == "--list";
 }
 
 // A flag option; false when name is none.

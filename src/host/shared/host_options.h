@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "host/posix/collection_mount.h"
+
 struct HostOptions {
   bool Headless = false;
   std::string ScriptPath;      // --script FILE
@@ -19,6 +21,8 @@ struct HostOptions {
   bool Aspect = false;         // --aspect: 4:3 display
   bool WholeScale = false;     // --integer: whole scale factors only, with black bars
   std::vector<std::string> ProgramArguments;  // the first non-option word and the rest
+  std::string ListInContainer;  // --list NAME: the list file inside an archive or disk image
+  CollectionMount Collection;   // the collection's container and overlay, once opened
 };
 
 // Parses argv; on a bad option writes a message to standard error and
