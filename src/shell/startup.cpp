@@ -15,6 +15,7 @@
 #include "menu/index_picture.h"
 #include "present/picture_show.h"
 #include "shell/menu_loop.h"
+#include "shell/missing_pictures.h"
 
 namespace {
 
@@ -111,6 +112,7 @@ void ProgramEntry(std::string_view commandTail) {
   }
   SizeWorkBuffer();
   ParseListFile(ListPath.View());
+  WarnMissingPictures();
   if (TheStartupOptions.BeforeMachineSetUp != nullptr) TheStartupOptions.BeforeMachineSetUp();
   SetUpMachine();
 

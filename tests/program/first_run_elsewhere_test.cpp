@@ -45,7 +45,10 @@ TEST_F(FirstRunElsewhereTest, LeavesNoCachedPageAndSaysOnceWhatToRun) {
   EXPECT_EQ(MenuPage, 1) << "both pages were composed";
   EXPECT_FALSE(HostFileExists("pics/pxavu.lst0.pi"));
   EXPECT_FALSE(HostFileExists("pics/pxavu.lst1.pi"));
+  // The items have no pictures: each run counts them once.
+  const std::string missing = " of the 25 pictures of ";
   EXPECT_EQ(TheHost.Stderr,
+            "pxavu: 25" + missing + "pics/pxavu.lst are missing (pitool check says which)\n"
             "pxavu: menu.pi is neither in the current folder nor along PXAPATH, so the menu pages are shown "
             "without it and not kept; run `cd pics && pxavu pxavu.lst` or set PXAPATH=pics\n");
 
@@ -53,14 +56,14 @@ TEST_F(FirstRunElsewhereTest, LeavesNoCachedPageAndSaysOnceWhatToRun) {
   TheHost.SetEnvironment({"PXAPATH=pics"});
   ASSERT_EQ(RunFromHere("pics/pxavu.lst"), 0);
   EXPECT_TRUE(HostFileExists("pics/pxavu.lst0.pi"));
-  EXPECT_EQ(TheHost.Stderr, "");
+  EXPECT_EQ(TheHost.Stderr, "pxavu: 25" + missing + "pics/pxavu.lst are missing (pitool check says which)\n");
   std::filesystem::remove("pics/pxavu.lst0.pi");
   std::filesystem::remove("pics/pxavu.lst1.pi");
   TheHost.SetEnvironment({});
   std::filesystem::current_path("pics");
   ASSERT_EQ(RunFromHere("pxavu.lst"), 0);
   EXPECT_TRUE(HostFileExists("pxavu.lst0.pi"));
-  EXPECT_EQ(TheHost.Stderr, "");
+  EXPECT_EQ(TheHost.Stderr, "pxavu: 25" + missing + "pxavu.lst are missing (pitool check says which)\n");
   std::filesystem::current_path(Folder);
 }
 

@@ -140,7 +140,8 @@ TEST(StartupRun, ScriptEndsARunThatGoesOn) {
   run.Script = "";  // used up before the first frame is over
   testing::internal::CaptureStderr();
   EXPECT_EQ(RunProgram(run, "demo.lst"), 124);
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "script ended\n");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "pxavu: 2 of the 2 pictures of demo.lst are missing (pitool check says which)\nscript ended\n");
 }
 
 }  // namespace

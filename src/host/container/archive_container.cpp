@@ -291,5 +291,7 @@ std::unique_ptr<Container> OpenArchive(std::unique_ptr<ByteStream> stream, const
   error.clear();
   auto container = std::make_unique<ArchiveContainer>(std::move(stream));
   if (!container->List(limits, error)) return nullptr;
+  // Runs of zero bytes read as an empty tar archive: a container holds something.
+  if (container->Entries().empty() && container->Notes().empty()) return nullptr;
   return container;
 }
