@@ -48,6 +48,8 @@ std::uint16_t PosixHost::Execute(std::string_view dosProgram, std::string_view t
   if (!HostCanName(dosProgram) || tail.find('\0') != std::string_view::npos) return DosFileNotFound;
   std::string program = HostPath(dosProgram);
   std::vector<std::string> words = TailWords(tail);
+  HandlerCopy copy;  // a container's file, copied out while the handler runs
+  if (!words.empty()) HandContainerFile(tail, words.back(), copy);
   std::vector<char*> argv;
   argv.push_back(program.data());
   for (std::string& word : words) argv.push_back(word.data());

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "host/posix/collection_mount.h"
+#include "host/posix/handler_copy.h"
 #include "host/posix/name_forms.h"
 #include "host/posix/safe_file.h"
 #include "machine/host.h"
@@ -79,6 +80,9 @@ class PosixHost : public Host {
   std::uint16_t ContainerAttributes(const std::vector<std::string>& inside, std::uint16_t& attributes) const;
   std::uint16_t CreateInOverlay(const std::string& overlayPath, int& hostHandle);
   std::uint16_t CreateHostFile(const std::string& path, int& hostHandle);
+  // When the tail's last word names a file of the collection's container,
+  // copies it out and makes lastWord the copy's path (handler_copy.cpp).
+  void HandContainerFile(std::string_view tail, std::string& lastWord, HandlerCopy& copy);
 
   // A file of the container open for reading: its bytes and the position.
   struct ContainerFile {
