@@ -27,6 +27,11 @@ const PitoolCommand PitoolCommands[] = {
      "a list file for every Pi picture in DIR (and menu.pi, doc.pi where missing);"
      " --import first imports its other pictures",
      RunCatalogue},
+    {"check", "check LIST | CONTAINER [--list NAME]",
+     "each entry's files, how each was found, what is missing or does not decode, what the list cuts",
+     RunCheck},
+    {"extract", "extract CONTAINER DIR", "an archive's or disk image's files into DIR, with the names pxavu matches",
+     RunExtract},
 };
 const std::size_t PitoolCommandCount = std::size(PitoolCommands);
 

@@ -67,3 +67,5 @@ int RunInfo(const std::vector<std::string>& args);
 int RunThumbnail(const std::vector<std::string>& args);
 int RunCatalogue(const std::vector<std::string>& args);
 int RunImport(const std::vector<std::string>& args);
+int RunCheck(const std::vector<std::string>& args);
+int RunExtract(const std::vector<std::string>& args);

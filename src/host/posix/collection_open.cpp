@@ -94,6 +94,7 @@ int ChooseList(const ContainerVolume& volume, const std::string& choice, OpenedC
 }
 
 std::string FolderKey(const std::string& listPath) {
+  if (listPath.empty()) return {};
   char* real = realpath(".", nullptr);
   if (real == nullptr) return {};
   std::string key = std::string("folder ") + real + '\0';
@@ -139,34 +140,39 @@ std::string ContentKey(const std::string& path) {
   return key;
 }
 
+std::shared_ptr<ContainerVolume> OpenContainerFile(const std::string& path, const ContainerLimits& limits,
+                                                   std::string& error) {
+  error.clear();
+  int fd = path.empty() ? -1 : OpenRegularFile(path);
+  struct stat info;
+  if (fd < 0) return nullptr;
+  if (fstat(fd, &info) != 0) {
+    close(fd);
+    return nullptr;
+  }
+  auto stream = std::make_unique<FileStream>(fd, static_cast<std::uint64_t>(info.st_size));
+  std::unique_ptr<Container> container = OpenContainer(std::move(stream), limits, error);
+  if (container == nullptr) return nullptr;
+  return std::make_shared<ContainerVolume>(std::move(container), path, limits);
+}
+
 int OpenCollection(const std::string& argument, const std::string& listChoice, OpenedCollection& opened,
                    std::string& message, const ContainerLimits& limits) {
   opened = OpenedCollection{};
-  int fd = argument.empty() ? -1 : OpenRegularFile(argument);
-  struct stat info;
-  if (fd >= 0 && fstat(fd, &info) != 0) {
-    close(fd);
-    fd = -1;
-  }
-  std::unique_ptr<Container> container;
   std::string error;
-  if (fd >= 0) {
-    container = OpenContainer(std::make_unique<FileStream>(fd, static_cast<std::uint64_t>(info.st_size)), limits,
-                              error);
-  }
+  std::shared_ptr<ContainerVolume> volume = OpenContainerFile(argument, limits, error);
   if (!error.empty()) {
     message = argument + ": " + error;
     return 255;
   }
-  if (container == nullptr) {
+  if (volume == nullptr) {
     if (!listChoice.empty()) {
       message = "--list chooses a list file inside an archive or disk image, and " + argument + " is none";
       return 2;
     }
-    if (fd >= 0) opened.Mount.Overlay = CacheOverlayFolder(FolderKey(argument));
+    opened.Mount.Overlay = CacheOverlayFolder(FolderKey(argument));
     return 0;
   }
-  auto volume = std::make_shared<ContainerVolume>(std::move(container), argument, limits);
   if (int code = ChooseList(*volume, listChoice, opened, message)) return code;
   opened.Notes = volume->Notes();
   opened.Mount.Overlay = CacheOverlayFolder(ContentKey(argument));

@@ -9,8 +9,9 @@
 #include <string_view>
 #include <vector>
 
-// How a name was found, from the closest match to the farthest.
-enum class NameMatch : std::uint8_t { AsWritten, ByCase, RawBytes, Normalised, Missing };
+// How a name was found, from the closest match to the farthest (a name
+// inside a container is matched in the DOS domain alone).
+enum class NameMatch : std::uint8_t { AsWritten, ByCase, RawBytes, Normalised, InContainer, Missing };
 
 // One form of a name, and how a match of it is counted.
 struct NameForm {

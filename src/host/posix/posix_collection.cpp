@@ -51,6 +51,21 @@ bool PosixHost::InCollection(std::string_view dosPath, std::vector<std::string>&
   return true;
 }
 
+NameMatch PosixHost::HowFound(std::string_view dosPath) const {
+  std::vector<std::string> inside;
+  if (InCollection(dosPath, inside)) {
+    std::string overlay = OverlayPath(inside);
+    struct stat info;
+    if (!overlay.empty() && stat(overlay.c_str(), &info) == 0) return NameMatch::AsWritten;
+    if (collection_.Volume) {
+      return collection_.Volume->FindFile(inside) != nullptr ? NameMatch::InContainer : NameMatch::Missing;
+    }
+  }
+  NameMatch how = NameMatch::Missing;
+  HostPath(dosPath, &how);
+  return how;
+}
+
 // One name per place, whatever case the program wrote it in: the key's
 // components as UTF-8.
 std::string PosixHost::OverlayPath(const std::vector<std::string>& inside) const {

@@ -67,6 +67,9 @@ class PosixHost : public Host {
   // The host path a DOS path names (resolving the forms of names that do not
   // exist as written); how, when given, tells how the path was found.
   std::string HostPath(std::string_view dosPath, NameMatch* how = nullptr) const;
+  // How the file a DOS path names was found: in the container, or on the
+  // host as HostPath tells.
+  NameMatch HowFound(std::string_view dosPath) const;
 
  private:
   // A relative path's place in the collection: its components from the

@@ -19,9 +19,9 @@ class ToolHost : public PosixHost {
   std::uint64_t clock_ = 0;
 };
 
-// Resets the machine onto a ToolHost and maps a work buffer of `paragraphs`;
-// returns the work buffer's segment.
-std::uint16_t StartToolMachine(unsigned paragraphs = 40000);
+// Resets the machine onto a ToolHost (or the host given) and maps a work
+// buffer of `paragraphs`; returns the work buffer's segment.
+std::uint16_t StartToolMachine(unsigned paragraphs = 40000, Host* host = nullptr);
 // A host path (UTF-8) as a DOS path the POSIX host maps back to that file. A
 // relative path stays relative to the current folder, so that only the names
 // in it need a Shift-JIS form, not the folders above it.
