@@ -86,15 +86,6 @@ std::vector<std::string> CachedPages(const std::string& folder) {
   return pages;
 }
 
-std::string Lowered(std::string sjis) {
-  for (std::size_t i = 0; i < sjis.size(); ++i) {
-    auto byte = static_cast<std::uint8_t>(sjis[i]);
-    if (IsSjisLeadByte(byte)) ++i;
-    else if (byte >= 'A' && byte <= 'Z') sjis[i] = static_cast<char>(byte - 'A' + 'a');
-  }
-  return sjis;
-}
-
 class ContainerCollectionTest : public FaultTest {
  protected:
   void SetUp() override {
@@ -203,19 +194,8 @@ TEST_F(ContainerCollectionTest, EveryContainerPlaysAsTheFolderDoes) {
 
 // Folders as extractors leave them: raw Shift-JIS bytes, lower case, the
 // decomposed names of a Mac.
-// The fixture collection with one more item, ガイド, which has voiced kana.
-std::vector<ContainerMember> WithGuide(std::vector<ContainerMember> members) {
-  for (ContainerMember& member : members) {
-    if (member.Name != "GALLERY.LST") continue;
-    member.Bytes.insert(member.Bytes.rfind('\x1a'), "\x83\x4B\x83\x43\x83\x68\t\x83\x4B\x83\x43\x83\x68\r\n");
-  }
-  auto sea = std::find_if(members.begin(), members.end(), [](const ContainerMember& m) { return m.Name == "SEA01.PI"; });
-  members.push_back({"\x83\x4B\x83\x43\x83\x68.PI", sea->Bytes, false, ""});
-  return members;
-}
-
 TEST_F(ContainerCollectionTest, FoldersAsExtractorsLeaveThemPlayFully) {
-  members_ = WithGuide(members_);
+  members_ = WithVoicedKanaItem(members_);
   PlayUtf8Folder(members_, "utf8");
   PlayUtf8Folder(members_, "utf8-guide", "guide.txt");
   struct Variant {
@@ -231,12 +211,7 @@ TEST_F(ContainerCollectionTest, FoldersAsExtractorsLeaveThemPlayFully) {
            WriteBytes(path.string(), member.Bytes);
          }
        }},
-      {"lower-case",
-       [this](const std::string& folder) {
-         std::vector<ContainerMember> lowered = members_;
-         for (ContainerMember& member : lowered) member.Name = Lowered(member.Name);
-         WriteMembers(folder, lowered);
-       }},
+      {"lower-case", [this](const std::string& folder) { WriteMembers(folder, LowerCaseNames(members_)); }},
       {"decomposed",
        [this](const std::string& folder) {
          for (const ContainerMember& member : members_) {

@@ -200,6 +200,29 @@ std::vector<ContainerMember> FixtureCollection() {
   return members;
 }
 
+std::vector<ContainerMember> WithVoicedKanaItem(std::vector<ContainerMember> members) {
+  const std::string guide = "\x83\x4B\x83\x43\x83\x68";  // ガイド
+  for (ContainerMember& member : members) {
+    if (member.Name == "GALLERY.LST") member.Bytes.insert(member.Bytes.rfind('\x1a'), guide + "\t" + guide + "\r\n");
+  }
+  auto sea = std::find_if(members.begin(), members.end(), [](const ContainerMember& m) { return m.Name == "SEA01.PI"; });
+  if (sea == members.end()) ADD_FAILURE() << "the collection has no SEA01.PI";
+  else members.push_back({guide + ".PI", sea->Bytes, false, ""});
+  return members;
+}
+
+std::vector<ContainerMember> LowerCaseNames(std::vector<ContainerMember> members) {
+  for (ContainerMember& member : members) {
+    std::string& name = member.Name;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+      auto byte = static_cast<std::uint8_t>(name[i]);
+      if (IsSjisLeadByte(byte)) ++i;
+      else if (byte >= 'A' && byte <= 'Z') name[i] = static_cast<char>(byte - 'A' + 'a');
+    }
+  }
+  return members;
+}
+
 void WriteMembers(const std::string& folder, const std::vector<ContainerMember>& members) {
   for (const ContainerMember& member : members) {
     fs::path path = fs::path(folder) / fs::path(SjisToUtf8(member.Name));

@@ -32,5 +32,10 @@ std::vector<ContainerMember> FolderMembers(const std::string& folder);
 // file, 12 items with kana and kanji names, a subfolder and a kana folder,
 // documents, the help file and a handled .TXT file.
 std::vector<ContainerMember> FixtureCollection();
+// The collection with a 13th item, ガイド (its picture a copy of SEA01.PI),
+// whose voiced kana decompose in NFD.
+std::vector<ContainerMember> WithVoicedKanaItem(std::vector<ContainerMember> members);
+// The same names with their single-byte A-Z in lower case.
+std::vector<ContainerMember> LowerCaseNames(std::vector<ContainerMember> members);
 // Writes the members under a host folder with UTF-8 names.
 void WriteMembers(const std::string& folder, const std::vector<ContainerMember>& members);

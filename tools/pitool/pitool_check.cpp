@@ -41,13 +41,26 @@ bool DiscardGroup(CodecWorkArea& area, void*) {
   return area.LinesLeft == 0;
 }
 
+// A path without its last extension, "/" between its components.
+std::string Stem(std::string path) {
+  for (char& c : path) c = c == '\\' ? '/' : c;
+  std::size_t dot = path.rfind('.');
+  return dot == std::string::npos || path.find('/', dot) != std::string::npos ? path : path.substr(0, dot);
+}
+
+// A name found by case differs from the list in more than the case of the
+// extension pxavu appends (".pi", ".doc").
+std::string CaseText(const String255& found) {
+  std::string host = Checked->HostPath(found.View());
+  if (Stem(host) == Stem(SjisToUtf8(found.View()))) return "found as written";
+  return "found by case as " + host;
+}
+
 std::string HowText(const std::string& name, const String255& found) {
   std::string how;
   switch (Checked->HowFound(found.View())) {
     case NameMatch::AsWritten: how = "found as written"; break;
-    case NameMatch::ByCase:
-      how = "found by case as " + std::filesystem::path(Checked->HostPath(found.View())).filename().string();
-      break;
+    case NameMatch::ByCase: how = CaseText(found); break;
     case NameMatch::RawBytes: how = "found as raw Shift-JIS bytes"; break;
     case NameMatch::Normalised: how = "found by Unicode normalisation"; break;
     case NameMatch::InContainer: how = "found inside the container"; break;
@@ -200,7 +213,11 @@ bool ListToCheck(const std::string& argument, const OpenedCollection& opened, st
     reason = "its folder cannot be entered";
     return false;
   }
-  return CodecPath(path.filename().string(), listName, reason);
+  std::string name = path.filename().string();
+  listName = Utf8ToSjis(name);
+  if (SjisToUtf8(listName) == name) return true;
+  reason = "the name has characters with no Shift-JIS form";
+  return false;
 }
 
 int CheckCollection(const std::string& argument, const std::string& choice) {

@@ -51,6 +51,7 @@ std::string Refusal(const ContainerEntry& entry, const std::string& dir) {
 }
 
 bool Extract(ContainerVolume& volume, const ContainerEntry& entry, const std::string& dir) {
+  if (entry.Kind == EntryKind::Folder && entry.Utf8Path.empty() && !entry.Outside) return true;  // the root
   const std::string label = volume.Name() + ": " + entry.Utf8Path;
   if (std::string refusal = Refusal(entry, dir); !refusal.empty()) return Refused(label, refusal);
   if (std::string problem = MakeFolders(dir, entry.Utf8Path, entry.Kind == EntryKind::Folder); !problem.empty()) {
