@@ -34,7 +34,7 @@ std::string TemporaryRoot() {
 
 void PosixHost::HandContainerFile(std::string_view tail, std::string& lastWord, HandlerCopy& copy) {
   std::vector<std::string> inside;
-  if (!collection_.Volume || !InCollection(LastWord(tail), inside)) return;
+  if (!collection_.Volume || PlaceOf(LastWord(tail), inside) != Place::Inside) return;
   ContainerVolume& volume = *collection_.Volume;
   const ContainerEntry* entry = volume.FindFile(inside);
   if (entry == nullptr) return;

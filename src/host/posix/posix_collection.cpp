@@ -35,25 +35,27 @@ bool MakeParentFolders(const std::string& path) {
 
 }  // namespace
 
-bool PosixHost::InCollection(std::string_view dosPath, std::vector<std::string>& inside) const {
-  if ((!collection_.Volume && collection_.Overlay.empty()) || !IsRelative(dosPath)) return false;
+PosixHost::Place PosixHost::PlaceOf(std::string_view dosPath, std::vector<std::string>& inside) const {
+  if ((!collection_.Volume && collection_.Overlay.empty()) || !IsRelative(dosPath)) return Place::Host;
   inside = collection_.Volume ? collection_.Folder : std::vector<std::string>();
   for (std::string& component : SplitDosPath(dosPath)) {
     if (component == ".") continue;
     if (component != "..") {
       inside.push_back(std::move(component));
     } else if (inside.empty()) {
-      return false;
+      return collection_.Volume ? Place::Nowhere : Place::Host;
     } else {
       inside.pop_back();
     }
   }
-  return true;
+  return Place::Inside;
 }
 
 NameMatch PosixHost::HowFound(std::string_view dosPath) const {
   std::vector<std::string> inside;
-  if (InCollection(dosPath, inside)) {
+  Place place = PlaceOf(dosPath, inside);
+  if (place == Place::Nowhere) return NameMatch::Missing;
+  if (place == Place::Inside) {
     std::string overlay = OverlayPath(inside);
     struct stat info;
     if (!overlay.empty() && stat(overlay.c_str(), &info) == 0) return NameMatch::AsWritten;

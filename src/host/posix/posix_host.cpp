@@ -106,7 +106,9 @@ void PosixHost::WriteStderr(std::string_view utf8) { WriteAll(2, utf8); }
 std::uint16_t PosixHost::FileOpen(std::string_view dosPath, FileAccess access, int& hostHandle) {
   if (!HostCanName(dosPath)) return DosFileNotFound;
   std::vector<std::string> inside;
-  if (InCollection(dosPath, inside)) {
+  Place place = PlaceOf(dosPath, inside);
+  if (place == Place::Nowhere) return DosPathNotFound;
+  if (place == Place::Inside) {
     std::string overlay = OverlayPath(inside);
     int fd = overlay.empty() ? -1 : OpenHostFile(overlay, access);
     if (fd >= 0) {
@@ -127,7 +129,9 @@ std::uint16_t PosixHost::FileOpen(std::string_view dosPath, FileAccess access, i
 std::uint16_t PosixHost::FileCreate(std::string_view dosPath, int& hostHandle) {
   if (!HostCanName(dosPath)) return DosPathNotFound;
   std::vector<std::string> inside;
-  bool inCollection = InCollection(dosPath, inside);
+  Place place = PlaceOf(dosPath, inside);
+  if (place == Place::Nowhere) return DosPathNotFound;
+  bool inCollection = place == Place::Inside;
   bool overlaid = inCollection && !collection_.Overlay.empty();
   if (inCollection && collection_.Volume) {
     if (!overlaid) return DosAccessDenied;  // a container is read-only
@@ -249,7 +253,9 @@ std::uint16_t PosixHost::FileAttributes(std::string_view dosPath, std::uint16_t&
   if (!HostCanName(dosPath)) return DosFileNotFound;
   struct stat info;
   std::vector<std::string> inside;
-  if (InCollection(dosPath, inside)) {
+  Place place = PlaceOf(dosPath, inside);
+  if (place == Place::Nowhere) return DosPathNotFound;
+  if (place == Place::Inside) {
     std::string overlay = OverlayPath(inside);
     if (!overlay.empty() && stat(overlay.c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
       attributes = 0;
@@ -272,7 +278,9 @@ std::uint16_t PosixHost::FileAttributes(std::string_view dosPath, std::uint16_t&
 std::uint16_t PosixHost::FileDelete(std::string_view dosPath) {
   if (!HostCanName(dosPath)) return DosFileNotFound;
   std::vector<std::string> inside;
-  if (InCollection(dosPath, inside)) {
+  Place place = PlaceOf(dosPath, inside);
+  if (place == Place::Nowhere) return DosPathNotFound;
+  if (place == Place::Inside) {
     std::string overlay = OverlayPath(inside);
     if (!overlay.empty() && unlink(overlay.c_str()) == 0) return DosOk;
     std::uint16_t attributes = 0;

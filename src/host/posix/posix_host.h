@@ -72,10 +72,12 @@ class PosixHost : public Host {
   NameMatch HowFound(std::string_view dosPath) const;
 
  private:
-  // A relative path's place in the collection: its components from the
-  // collection's root ("." and ".." gone); false for any other path, and
-  // for one whose ".." would leave the root.
-  bool InCollection(std::string_view dosPath, std::vector<std::string>& inside) const;
+  // Where a DOS path leads: into the collection (a relative path, inside
+  // set to its components from the collection's root, "." and ".." gone),
+  // nowhere (a relative path whose ".." would leave a container), or to the
+  // host (any other path, or every path without a mount).
+  enum class Place : std::uint8_t { Host, Inside, Nowhere };
+  Place PlaceOf(std::string_view dosPath, std::vector<std::string>& inside) const;
   // The overlay's host path for a place in the collection ("" without one).
   std::string OverlayPath(const std::vector<std::string>& inside) const;
   // The file operations on the collection's container (posix_collection.cpp).
