@@ -86,6 +86,22 @@ std::vector<std::string> CachedPages(const std::string& folder) {
   return pages;
 }
 
+// A cabinet of the collection's files under folder (not the menu page a run
+// cached there), made by gcab (UTF-8 names).
+std::string CabinetOf(const std::string& folder) {
+  std::string files;
+  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+    std::string name = fs::relative(entry.path(), folder).string();
+    if (entry.is_regular_file() && name != "GALLERY.LST0.PI") files += " '" + name + "'";
+  }
+  const std::string cabinet = folder + "/../gallery.cab";
+  std::string command = "cd '" + folder + "' && gcab -c -z '" + cabinet + "'" + files;
+  EXPECT_EQ(std::system(command.c_str()), 0) << "gcab (tools/bootstrap installs it)";
+  std::string bytes = FileBytes(cabinet);
+  fs::remove(cabinet);
+  return bytes;
+}
+
 class ContainerCollectionTest : public FaultTest {
  protected:
   void SetUp() override {
@@ -164,6 +180,7 @@ TEST_F(ContainerCollectionTest, EveryContainerPlaysAsTheFolderDoes) {
       {"iso-joliet", "GALLERY.ISO", archive(ArchiveKind::IsoJoliet)},
       {"iso-raw", "GALLERY.ISO", archive(ArchiveKind::IsoSjis)},
       {"named-oddly", "GALLERY.DAT", archive(ArchiveKind::ZipSjis)},  // known by content, not by name
+      {"cab", "GALLERY.CAB", [this] { return CabinetOf(root_ + "/utf8"); }},
   };
   for (const Kind& kind : kinds) {
     SCOPED_TRACE(kind.label);
