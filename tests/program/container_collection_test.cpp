@@ -92,7 +92,7 @@ std::string CabinetOf(const std::string& folder) {
   std::string files;
   for (const auto& entry : fs::recursive_directory_iterator(folder)) {
     std::string name = fs::relative(entry.path(), folder).string();
-    if (entry.is_regular_file() && name != "GALLERY.LST0.PI") files += " '" + name + "'";
+    if (entry.is_regular_file() && name.rfind("GALLERY.LST0.", 0) != 0) files += " '" + name + "'";
   }
   const std::string cabinet = folder + "/../gallery.cab";
   std::string command = "cd '" + folder + "' && gcab -c -z '" + cabinet + "'" + files;
