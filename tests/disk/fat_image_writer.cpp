@@ -9,19 +9,12 @@ constexpr std::size_t SlotBytes = 32;
 constexpr std::uint8_t FileAttributes = 0x20, FolderAttributes = 0x10, LabelAttributes = 0x08,
                        LongNameAttributes = 0x0F;
 
-// "NAME.EXT" as the eleven blank-padded bytes of a slot (E5h first stored as 05h).
-std::string SlotName(const std::string& name) {
-  std::size_t dot = name.rfind('.');
-  std::string base = name.substr(0, dot), extension = dot == std::string::npos ? "" : name.substr(dot + 1);
-  if (name == "." || name == "..") {
-    base = name;
-    extension.clear();
-  }
-  if (base.empty() || base.size() > 8 || extension.size() > 3) throw std::logic_error("not an 8.3 name: " + name);
-  if (static_cast<std::uint8_t>(base[0]) == 0xE5) base[0] = 0x05;
-  base.resize(8, ' ');
-  extension.resize(3, ' ');
-  return base + extension;
+const std::string VolumeLabel = "PXAVU DISK ";
+
+std::uint8_t ShortNameChecksum(const std::string& slotName) {
+  std::uint8_t sum = 0;
+  for (char c : slotName) sum = static_cast<std::uint8_t>(((sum & 1) << 7) + (sum >> 1) + static_cast<std::uint8_t>(c));
+  return sum;
 }
 
 struct Folder {
@@ -75,17 +68,27 @@ struct Writer {
     PutLe(Image.Bytes, at + 28, size, 4);
   }
 
-  // The slots a reader skips: a volume label, a deleted file and a long-name part.
-  std::size_t WriteSkippedSlots(const Folder& root) {
-    WriteSlot(SlotOffset(root, 0), "PXAVU DISK ", LabelAttributes, 0, 0);
+  // The slots a reader skips: a volume label, a deleted file, and the
+  // long-name part of the first item (which must follow).
+  std::size_t WriteSkippedSlots(const Folder& root, const std::string& firstName) {
+    WriteSlot(SlotOffset(root, 0), VolumeLabel, LabelAttributes, 0, 0);
     WriteSlot(SlotOffset(root, 1), "\xE5" "ELETED TXT", FileAttributes, 2, 100);
-    std::size_t longName = SlotOffset(root, 2);
-    WriteSlot(longName, std::string("\x41l\0o\0n\0g\0.\0", 11), LongNameAttributes, 0, 0x00690070);
+    std::size_t at = SlotOffset(root, 2);
+    WriteSlot(at, std::string(11, '\xFF'), LongNameAttributes, 0, 0xFFFFFFFF);
+    const std::size_t charAt[] = {1, 3, 5, 7, 9, 14, 16, 18, 20, 22, 24, 28, 30};
+    const std::string longName = "A long name";
+    for (std::size_t i = 0; i <= longName.size() && i < std::size(charAt); ++i) {
+      PutLe(Image.Bytes, at + charAt[i], i < longName.size() ? static_cast<std::uint8_t>(longName[i]) : 0, 2);
+    }
+    Image.Bytes[at] = 0x41;  // the last part, number 1
+    Image.Bytes[at + 12] = 0;
+    Image.Bytes[at + 13] = ShortNameChecksum(firstName);
+    PutLe(Image.Bytes, at + 26, 0, 2);
     return 3;
   }
 };
 
-void WriteBootSector(std::vector<std::uint8_t>& bytes, const FatImageLayout& layout) {
+void WriteBootSector(std::vector<std::uint8_t>& bytes, const FatImageLayout& layout, unsigned fatBits) {
   const std::string start = "\xEB\x3C\x90PXAVU   ";
   std::copy(start.begin(), start.end(), bytes.begin());
   PutLe(bytes, 0x0B, layout.BytesPerSector, 2);
@@ -99,6 +102,8 @@ void WriteBootSector(std::vector<std::uint8_t>& bytes, const FatImageLayout& lay
   PutLe(bytes, 0x18, layout.SectorsPerTrack, 2);
   PutLe(bytes, 0x1A, layout.Heads, 2);
   PutLe(bytes, 0x20, layout.TotalSectors < 0x10000 ? 0 : layout.TotalSectors, 4);
+  const std::string extended = "\x29\x78\x56\x34\x12" + VolumeLabel + (fatBits == 12 ? "FAT12   " : "FAT16   ");
+  std::copy(extended.begin(), extended.end(), bytes.begin() + 0x26);
   if (layout.BytesPerSector >= 512) PutLe(bytes, 0x1FE, 0xAA55, 2);
 }
 
@@ -129,6 +134,20 @@ std::uint32_t GetLe(const std::vector<std::uint8_t>& bytes, std::size_t at, unsi
   return value;
 }
 
+std::string SlotName(const std::string& name) {
+  std::size_t dot = name.rfind('.');
+  std::string base = name.substr(0, dot), extension = dot == std::string::npos ? "" : name.substr(dot + 1);
+  if (name == "." || name == "..") {
+    base = name;
+    extension.clear();
+  }
+  if (base.empty() || base.size() > 8 || extension.size() > 3) throw std::logic_error("not an 8.3 name: " + name);
+  if (static_cast<std::uint8_t>(base[0]) == 0xE5) base[0] = 0x05;
+  base.resize(8, ' ');
+  extension.resize(3, ' ');
+  return base + extension;
+}
+
 FatImageLayout Layout1232K() { return Format(1024, 1, 192, 2, 1232, 0xFE, 8, 2); }
 FatImageLayout Layout1440K() { return Format(512, 1, 224, 9, 2880, 0xF0, 18, 2); }
 FatImageLayout Layout1200K() { return Format(512, 1, 224, 7, 2400, 0xF9, 15, 2); }
@@ -153,7 +172,7 @@ FatImage WriteFatImage(const FatImageLayout& layout, const std::vector<FatImageI
   image.DataOffset = dataStart * sector;
   image.Bytes.assign(layout.TotalSectors * sector, 0);
   writer.NextDown = image.ClusterCount + 1;
-  if (layout.WithBpb) WriteBootSector(image.Bytes, layout);
+  if (layout.WithBpb) WriteBootSector(image.Bytes, layout, writer.FatBits);
   SetFatEntry(image, 0, (writer.FatBits == 12 ? 0xF00u : 0xFF00u) | layout.Media);
   SetFatEntry(image, 1, writer.FatBits == 12 ? 0xFFF : 0xFFFF);
 
@@ -194,7 +213,9 @@ FatImage WriteFatImage(const FatImageLayout& layout, const std::vector<FatImageI
 
   for (const Folder& folder : folders) {
     std::size_t k = 0;
-    if (folder.Cluster == 0 && layout.WithSkippedSlots) k = writer.WriteSkippedSlots(folder);
+    if (folder.Cluster == 0 && layout.WithSkippedSlots && !folder.Items.empty()) {
+      k = writer.WriteSkippedSlots(folder, SlotName(items[folder.Items.front()].Path.back()));
+    }
     if (folder.Cluster != 0) {
       writer.WriteSlot(writer.SlotOffset(folder, k++), SlotName("."), FolderAttributes, folder.Cluster, 0);
       writer.WriteSlot(writer.SlotOffset(folder, k++), SlotName(".."), FolderAttributes, folder.ParentCluster, 0);

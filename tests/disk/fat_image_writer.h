@@ -49,6 +49,10 @@ struct FatImage {
 
 FatImage WriteFatImage(const FatImageLayout& layout, const std::vector<FatImageItem>& items);
 
+// "NAME.EXT" as the eleven blank-padded bytes of a directory slot (a first
+// byte E5h stored as 05h).
+std::string SlotName(const std::string& name);
+
 // Little-endian fields of the bytes the writers build.
 void PutLe(std::vector<std::uint8_t>& bytes, std::size_t at, std::uint32_t value, unsigned count);
 std::uint32_t GetLe(const std::vector<std::uint8_t>& bytes, std::size_t at, unsigned count);
