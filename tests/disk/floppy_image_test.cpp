@@ -83,6 +83,8 @@ TEST(FloppyImage, WrappersUnwrapToTheSectorsTheyHold) {
   std::vector<std::uint8_t> flat1440 = WriteFatImage(Layout1440K(), SampleCollection()).Bytes;
   D88Options inOrder;
   inOrder.InterleavedSectors = false;
+  D88Options lastFirst;
+  lastFirst.TracksLastFirst = true;
   struct Case {
     const char* Name;
     std::vector<std::uint8_t> File;
@@ -98,6 +100,7 @@ TEST(FloppyImage, WrappersUnwrapToTheSectorsTheyHold) {
       {"D88, 164 tracks, interleaved", WrapInD88(flat, Geometry1232K), DiskImageKind::D88, {flat}, 1024},
       {"D88, 164 tracks, in order", WrapInD88(flat, Geometry1232K, inOrder), DiskImageKind::D88, {flat}, 1024},
       {"D88, 160 tracks", WrapInD88(flat, Geometry1232K, ShortTable()), DiskImageKind::D88, {flat}, 1024},
+      {"D88, tracks stored last first", WrapInD88(flat, Geometry1232K, lastFirst), DiskImageKind::D88, {flat}, 1024},
       {"D88 of 1.44 MB", WrapInD88(flat1440, Geometry1440K), DiskImageKind::D88, {flat1440}, 512},
       {"D88, two disks", Joined(WrapInD88(flat, Geometry1232K), WrapInD88(flat1440, Geometry1440K, ShortTable())),
        DiskImageKind::D88, {flat, flat1440}, 0},

@@ -46,7 +46,8 @@ std::vector<std::uint8_t> D88Disk(const std::vector<std::vector<D88Sector>>& tra
   const std::string name = "PXAVU";
   std::copy(name.begin(), name.end(), disk.begin());
   disk[0x1B] = options.Media;
-  for (std::size_t track = 0; track < tracks.size(); ++track) {
+  for (std::size_t n = 0; n < tracks.size(); ++n) {
+    std::size_t track = options.TracksLastFirst ? tracks.size() - 1 - n : n;
     if (tracks[track].empty()) continue;
     PutLe(disk, 0x20 + 4 * track, static_cast<std::uint32_t>(disk.size()), 4);
     for (const D88Sector& sector : tracks[track]) {

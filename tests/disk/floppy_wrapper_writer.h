@@ -23,6 +23,7 @@ struct D88Options {
   std::uint8_t Media = 0x20;       // 2HD
   int LeftOutTrack = -1;           // a track the file does not hold (its offset 0)
   int SectorLeftOutOfTrack = -1;   // a track that lacks its last sector
+  bool TracksLastFirst = false;    // the tracks stored in the file from the last one back
 };
 
 // One disk of a .D88 file: its header, track table and the tracks given.
