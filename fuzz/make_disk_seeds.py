@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
 """Writes the seed files of the disk-image fuzzer into fuzz/seeds/disk_image/:
-small FAT12 volumes (512- and 1024-byte sectors) holding a subfolder, a file over several clusters and Shift-JIS names, the
-same volumes in .FDI and .D88 files (164- and 160-entry track tables, two
-disks in one), raw 2352-byte CD sectors and cue sheets. Run it from
-anywhere; it replaces the seed folder."""
+small FAT12 volumes (512- and 1024-byte sectors) holding a subfolder, a file
+over several clusters and Shift-JIS names, the same volumes in .FDI and .D88
+files (164- and 160-entry track tables, two disks in one), raw 2352-byte CD
+sectors and cue sheets. Run it from anywhere; it replaces the seed folder."""
 import os
 import shutil
 import struct

@@ -147,8 +147,9 @@ const CueCase CueCases[] = {
      "FILE \"a.bin\" BINARY\nTRACK 01 AUDIO\nINDEX 01 00:00:00\nFILE \"Data Track.bin\" BINARY\n"
      "TRACK 02 MODE1/2352\nINDEX 01 00:02:00\n",
      "Data Track.bin", 150 * 2352, 16, 2352, 0, ""},
-    {"a track of CD+G before the data", "FILE a.bin BINARY\nTRACK 1 CDG\nINDEX 1 00:00:10\nTRACK 2 MODE1/2352\nINDEX 1 00:00:20\n",
-     "a.bin", 20 * 2448, 16, 2352, 0, ""},
+    {"a track of CD+G before the data",
+     "FILE a.bin BINARY\nTRACK 1 CDG\nINDEX 1 00:00:10\nTRACK 2 MODE1/2352\nINDEX 1 00:00:20\n", "a.bin",
+     20 * 2448, 16, 2352, 0, ""},
     {"a plain image", "FILE \"x.iso\" BINARY\nTRACK 01 MODE1/2048\nINDEX 01 00:00:00\n", "x.iso", 0, 0, 2048, 0, ""},
     {"Mode 2 without sync", "FILE x.bin BINARY\nTRACK 01 MODE2/2336\nINDEX 01 00:00:00\n", "x.bin", 0, 8, 2336, 0, ""},
     {"a Shift-JIS file name", "FILE \"\x95\x5C\x8E\x86.bin\" BINARY\nTRACK 01 MODE1/2352\nINDEX 01 00:00:00\n",

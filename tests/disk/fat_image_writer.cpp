@@ -163,7 +163,8 @@ FatImage WriteFatImage(const FatImageLayout& layout, const std::vector<FatImageI
   image.Layout = layout;
   const std::uint64_t sector = layout.BytesPerSector;
   std::uint64_t rootSectors = (layout.RootEntries * SlotBytes + sector - 1) / sector;
-  std::uint64_t dataStart = layout.ReservedSectors + std::uint64_t{layout.FatCount} * layout.SectorsPerFat + rootSectors;
+  std::uint64_t fatSectors = std::uint64_t{layout.FatCount} * layout.SectorsPerFat;
+  std::uint64_t dataStart = layout.ReservedSectors + fatSectors + rootSectors;
   image.ClusterCount = static_cast<std::uint32_t>((layout.TotalSectors - dataStart) / layout.SectorsPerCluster);
   writer.FatBits = image.ClusterCount < 4085 ? 12 : 16;
   image.ClusterBytes = layout.SectorsPerCluster * layout.BytesPerSector;

@@ -93,7 +93,7 @@ TEST(FatVolume, ReadsEveryFileAndFolderOfEachFormat) {
       std::vector<std::string> parent(path.begin(), path.end() - 1);
       auto folder = std::find_if(volume.Entries.begin(), volume.Entries.begin() + static_cast<std::ptrdiff_t>(i),
                                  [&](const FatEntry& e) { return e.Components == parent; });
-      EXPECT_NE(folder, volume.Entries.begin() + static_cast<std::ptrdiff_t>(i)) << Joined(path) << " before its folder";
+      EXPECT_NE(folder, volume.Entries.begin() + static_cast<std::ptrdiff_t>(i)) << Joined(path) << " first";
     }
     for (const FatImageItem& item : items) {
       if (item.IsDirectory) continue;

@@ -31,8 +31,8 @@ bool FollowChain(const FlatDisk& disk, const FatVolume& volume, std::uint32_t fi
   clusters.clear();
   std::uint32_t cluster = first;
   if (cluster < FirstDataCluster || cluster > lastCluster) {
-    return Refuse(error, "its chain starts at cluster " + std::to_string(cluster) + ", outside the volume's clusters 2 to " +
-                             std::to_string(lastCluster));
+    return Refuse(error, "its chain starts at cluster " + std::to_string(cluster) +
+                             ", outside the volume's clusters 2 to " + std::to_string(lastCluster));
   }
   while (clusters.size() < limit) {
     if (cluster >= seen.size() || seen[cluster]) {
@@ -44,7 +44,9 @@ bool FollowChain(const FlatDisk& disk, const FatVolume& volume, std::uint32_t fi
     if (!ReadFatEntry(disk, volume, cluster, next)) return Refuse(error, "its FAT lies beyond the end of the image");
     if (next > badMark) return true;  // the end mark
     if (next == badMark) return Refuse(error, "its cluster chain reaches a cluster marked bad");
-    if (next == 0) return Refuse(error, "its cluster chain reaches a free cluster after cluster " + std::to_string(cluster));
+    if (next == 0) {
+      return Refuse(error, "its cluster chain reaches a free cluster after cluster " + std::to_string(cluster));
+    }
     if (next < FirstDataCluster || next > lastCluster) {
       return Refuse(error, "its cluster chain leads out of the volume, to cluster " + std::to_string(next));
     }
