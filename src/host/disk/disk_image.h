@@ -75,6 +75,6 @@ bool ReadFatVolume(const FlatDisk& disk, FatVolume& volume, std::string& error, 
 
 // Reads a file of the volume into bytes; a file larger than maxSize is a
 // refusal, as is a chain that loops, leaves the volume or ends before the
-// file's size.
+// file's size (bytes are then empty).
 bool ReadFatFile(const FlatDisk& disk, const FatVolume& volume, const FatEntry& entry, std::string& bytes,
                  std::string& error, std::size_t maxSize);
