@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr std::size_t MaxItems = 80;     // the catalogue's entries
 constexpr std::size_t MaxNameBytes = 12;
 constexpr std::size_t MaxTitleBytes = 50;
 
@@ -57,15 +56,8 @@ std::string EntryProblem(const std::string& path) {
   return problem.starts_with("is ") ? "it " + problem : "it cannot be looked at: " + problem;
 }
 
-// Why a list line cannot name the item whose host name (UTF-8) is stem and
-// whose Shift-JIS form is sjis; "" when it can.
-std::string NameProblem(const std::string& stem, const std::string& sjis) {
-  if (SjisToUtf8(sjis) != stem) return "its name has characters with no Shift-JIS form";
-  if (!ListCanName(sjis)) {
-    return "a list line cannot hold its name (longer than 12 bytes, starting with ; # or ., or with a tab, CR,"
-           " 1Ah or \\)";
-  }
-  return {};
+bool HasControlByte(std::string_view name) {
+  return std::any_of(name.begin(), name.end(), [](char c) { return static_cast<std::uint8_t>(c) < 0x20 || c == 0x7F; });
 }
 
 // Adds one ".pi" entry of the folder to the scan.
@@ -87,14 +79,35 @@ void Consider(const std::filesystem::path& path, FolderScan& scan) {
     return leaveOut("it is not a picture PXAVU can show: " + ResultText(result, path.string()));
   std::string comment = CommentOf(bytes, header);
   if (comment == "PXA INDEX") return;  // a cached menu page
+  if (std::string problem = ListNameProblem(stem); !problem.empty()) return leaveOut(problem);
   std::string name = Utf8ToSjis(stem);
-  if (std::string problem = NameProblem(stem, name); !problem.empty()) return leaveOut(problem);
   std::string title = CutTitle(comment, MaxTitleBytes);
   if (title.find_first_not_of(' ') == std::string::npos) title = CutTitle(Utf8ToSjis(hostName), MaxTitleBytes);
   scan.Items.push_back({hostName, name, title});
 }
 
 }  // namespace
+
+std::string ListNameProblem(const std::string& stem) {
+  std::string sjis = Utf8ToSjis(stem);
+  if (SjisToUtf8(sjis) != stem) return "its name has characters with no Shift-JIS form";
+  if (!ListCanName(sjis)) {
+    return "a list line cannot hold its name (longer than 12 bytes, starting with ; # or ., or with a tab, CR,"
+           " 1Ah or \\)";
+  }
+  if (HasControlByte(sjis)) return "its name holds control bytes";
+  return {};
+}
+
+bool ReadPiComment(const std::string& path, std::string& comment) {
+  std::string bytes;
+  PiHeader header;
+  if (!InputProblem(path).empty() || ReadStart(path, PitoolFirstRead, bytes) != 0 ||
+      PiReadHeader(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), header) != PiOk)
+    return false;
+  comment = CommentOf(bytes, header);
+  return true;
+}
 
 std::string CutTitle(std::string_view sjis, std::size_t limit) {
   std::string title;
@@ -129,15 +142,11 @@ bool ScanFolder(const std::string& folder, FolderScan& scan, std::string& reason
   });
   std::sort(scan.LeftOut.begin(), scan.LeftOut.end(),
             [](const LeftOutEntry& a, const LeftOutEntry& b) { return a.HostName < b.HostName; });
-  if (scan.Items.size() > MaxItems) {
-    scan.LeftOver = scan.Items.size() - MaxItems;
-    scan.Items.resize(MaxItems);
-  }
   return true;
 }
 
-std::string ListFileBytes(const FolderScan& scan) {
-  std::string bytes = ";PXAVU list file made by pitool catalogue\r\n#\r\n";
-  for (const CatalogueEntry& item : scan.Items) bytes += item.Name + "\t" + item.Title + "\r\n";
+std::string ListFileBytes(std::span<const CatalogueEntry> items) {
+  std::string bytes = std::string(ListFileMark) + "\r\n#\r\n";
+  for (const CatalogueEntry& item : items) bytes += item.Name + "\t" + item.Title + "\r\n";
   return bytes;
 }
