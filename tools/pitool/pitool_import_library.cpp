@@ -89,7 +89,7 @@ bool NeedsNoModule(const std::string& path) {
 std::string OneLineMessage(std::string text) {
   while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
   for (std::size_t at; (at = text.find('\n')) != std::string::npos;) text.replace(at, 1, "; ");
-  return text;
+  return text.empty() ? "libvips could not read it (it may be cut short)" : text;
 }
 
 bool StartImageLibrary(const char* program, int threads, std::string& reason) {
