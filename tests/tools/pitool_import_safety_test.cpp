@@ -29,9 +29,11 @@ class PitoolImportSafety : public PitoolTest {
   void WriteText(const std::string& name, const std::string& text) {
     WriteFile(PathOf(name), std::vector<std::uint8_t>(text.begin(), text.end()));
   }
-  // Runs pitool under strace, which writes the system calls named to trace.
-  ToolRun Traced(const std::string& calls, const std::vector<std::string>& args) {
-    return RunShell("strace -f -qq -e trace=" + calls + " -o " + ShellQuoted(PathOf("trace")) + " " +
+  // Runs pitool under strace, which writes the system calls named to trace
+  // (within `seconds`). The sanitizers' leak check cannot run under ptrace.
+  ToolRun Traced(const std::string& calls, const std::vector<std::string>& args, int seconds = 120) {
+    return RunShell("ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 timeout " + std::to_string(seconds) +
+                    " strace -f -qq -e trace=" + calls + " -o " + ShellQuoted(PathOf("trace")) + " " +
                     PitoolCommandLine(args));
   }
   // The lines of the trace that hold `text`.
@@ -139,8 +141,7 @@ TEST_F(PitoolImportSafety, HostileSvgsReachNoOtherFile) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
     WriteText(c.Name, c.Text);
-    ToolRun run = RunShell("timeout 30 strace -f -qq -e trace=openat,open -o " + ShellQuoted(PathOf("trace")) + " " +
-                           PitoolCommandLine({"import", c.Name, "out.pi"}));
+    ToolRun run = Traced("openat,open", {"import", c.Name, "out.pi"}, 30);
     EXPECT_EQ(run.ExitCode, c.ExitCode) << run.Stderr;
     EXPECT_EQ(std::count(run.Stderr.begin(), run.Stderr.end(), '\n'), c.ExitCode) << run.Stderr;
     for (const char* file : {"secret", "/etc/passwd", "/etc/hostname"})
