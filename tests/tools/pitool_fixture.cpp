@@ -114,6 +114,18 @@ bool WriteStripes(png_structp png, png_infop info, std::FILE* file, std::uint32_
   return true;
 }
 
+// The run that ended with `status`, its standard output and error read
+// from the files they went to, which are removed.
+ToolRun Finished(int status, const std::string& out, const std::string& err) {
+  ToolRun run;
+  run.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  run.Stdout = ReadText(out);
+  run.Stderr = ReadText(err);
+  std::filesystem::remove(out);
+  std::filesystem::remove(err);
+  return run;
+}
+
 }  // namespace
 
 bool WriteStripedPng(const std::string& path, std::uint32_t width, std::uint32_t height, int channels,
@@ -204,14 +216,7 @@ ToolRun PitoolTest::RunShell(const std::string& commandLine, const std::string& 
   std::string out = Folder + ".stdout", err = Folder + ".stderr";
   std::string command = "cd " + ShellQuoted(folder.empty() ? Folder : folder) + " && " + commandLine + " >" +
                         ShellQuoted(out) + " 2>" + ShellQuoted(err);
-  int status = std::system(command.c_str());
-  ToolRun run;
-  run.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  run.Stdout = ReadText(out);
-  run.Stderr = ReadText(err);
-  std::filesystem::remove(out);
-  std::filesystem::remove(err);
-  return run;
+  return Finished(std::system(command.c_str()), out, err);
 }
 
 ToolRun PitoolTest::RunOnTerminal(const std::vector<std::string>& args) const {
@@ -246,9 +251,8 @@ ToolRun PitoolTest::RunMeasured(const std::vector<std::string>& args, long& peak
   for (std::string& word : words) argv.push_back(word.data());
   argv.push_back(nullptr);
   std::string out = Folder + ".stdout", err = Folder + ".stderr";
-  ToolRun run;
   pid_t child = fork();
-  if (child < 0) return run;
+  if (child < 0) return ToolRun{};
   if (child == 0) {
     int outFd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     int errFd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -262,12 +266,7 @@ ToolRun PitoolTest::RunMeasured(const std::vector<std::string>& args, long& peak
   struct rusage usage = {};
   wait4(child, &status, 0, &usage);
   peakKiB = usage.ru_maxrss;
-  run.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  run.Stdout = ReadText(out);
-  run.Stderr = ReadText(err);
-  std::filesystem::remove(out);
-  std::filesystem::remove(err);
-  return run;
+  return Finished(status, out, err);
 }
 
 std::vector<std::uint8_t> PitoolTest::FileBytes(const std::string& path) const {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <filesystem>
 #include <span>
 #include <string>
 #include <string_view>
@@ -37,6 +38,8 @@ bool ScanFolder(const std::string& folder, FolderScan& scan, std::string& reason
 // Why a list line cannot name the picture whose file name without ".pi"
 // (UTF-8) is stem, for the viewer to find it by that name; "" when it can.
 std::string ListNameProblem(const std::string& stem);
+// A ".pi" name, in any case.
+bool HasPiExtension(const std::filesystem::path& path);
 // The comment of the Pi picture at path (Shift-JIS); false when it is no
 // Pi picture that can be read.
 bool ReadPiComment(const std::string& path, std::string& comment);

@@ -16,14 +16,6 @@ namespace {
 constexpr std::size_t MaxNameBytes = 12;
 constexpr std::size_t MaxTitleBytes = 50;
 
-std::string Lower(std::string text) {
-  for (char& c : text)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return text;
-}
-
-bool HasPiExtension(const std::filesystem::path& path) { return Lower(path.extension().string()) == ".pi"; }
-
 // The comment of a Pi file as written: up to its 1Ah, empty when none.
 std::string CommentOf(const std::string& bytes, const PiHeader& header) {
   if (header.CommentStart + header.CommentLength > bytes.size()) return {};
@@ -67,8 +59,8 @@ void Consider(const std::filesystem::path& path, FolderScan& scan) {
   auto leaveOut = [&](std::string reason) { scan.LeftOut.push_back({hostName, std::move(reason)}); };
   std::string problem = EntryProblem(path.string());
   bool isFile = problem.empty();
-  if (Lower(hostName) == "menu.pi") { scan.HasMenu = isFile; return; }
-  if (Lower(hostName) == "doc.pi") { scan.HasDoc = isFile; return; }
+  if (AsciiLower(hostName) == "menu.pi") { scan.HasMenu = isFile; return; }
+  if (AsciiLower(hostName) == "doc.pi") { scan.HasDoc = isFile; return; }
   if (!isFile) return leaveOut(problem);
   std::string bytes;
   if (int error = ReadStart(path.string(), PitoolFirstRead, bytes))
@@ -98,6 +90,8 @@ std::string ListNameProblem(const std::string& stem) {
   if (HasControlByte(sjis)) return "its name holds control bytes";
   return {};
 }
+
+bool HasPiExtension(const std::filesystem::path& path) { return AsciiLower(path.extension().string()) == ".pi"; }
 
 bool ReadPiComment(const std::string& path, std::string& comment) {
   std::string bytes;
@@ -137,7 +131,7 @@ bool ScanFolder(const std::string& folder, FolderScan& scan, std::string& reason
     return false;
   }
   std::sort(scan.Items.begin(), scan.Items.end(), [](const CatalogueEntry& a, const CatalogueEntry& b) {
-    std::string la = Lower(a.HostName), lb = Lower(b.HostName);
+    std::string la = AsciiLower(a.HostName), lb = AsciiLower(b.HostName);
     return la != lb ? la < lb : a.HostName < b.HostName;
   });
   std::sort(scan.LeftOut.begin(), scan.LeftOut.end(),

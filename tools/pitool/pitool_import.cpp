@@ -10,6 +10,7 @@
 
 #include "pi/pi_encoder.h"
 #include "pitool_batch.h"
+#include "pitool_catalogue.h"
 #include "pitool_import.h"
 #include "pitool_module.h"
 #include "pitool_save.h"
@@ -102,12 +103,6 @@ int ImportIntoFolder(const std::vector<std::string>& files, const std::string& o
   return failed == 0 && plan.LeftOut.empty() ? ExitOk : ExitBadInput;
 }
 
-std::string Lower(std::string text) {
-  for (char& c : text)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return text;
-}
-
 // The pictures of the folder that are not Pi pictures, not hidden, and
 // that libvips has a loader for (trusted or not: those it would read only
 // with an untrusted one are refused, each with its line). Sorted by name.
@@ -116,7 +111,7 @@ std::vector<std::string> FolderSources(const std::string& folder) {
   for (const auto& entry : std::filesystem::directory_iterator(folder)) {
     std::error_code error;
     const std::filesystem::path& path = entry.path();
-    if (entry.is_regular_file(error) && Lower(path.extension().string()) != ".pi" &&
+    if (entry.is_regular_file(error) && !HasPiExtension(path) &&
         !path.filename().string().starts_with("."))
       files.push_back(path);
   }

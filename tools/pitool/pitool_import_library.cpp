@@ -6,8 +6,9 @@
 //
 // Import reads only with the loaders libvips trusts: the others (ImageMagick,
 // which hands PostScript and more to outside programs, PDF, JPEG 2000, ...)
-// are blocked, with SVG through librsvg allowed again (it refuses file
-// references, entity expansion and runaway nesting). Blocking marks the
+// are blocked, with SVG through librsvg allowed again (read as a stream, it
+// reads no other file, and it refuses entity loops and runaway nesting:
+// pitool_import_vips.cpp). Blocking marks the
 // loaders registered so far, so it is done again after the modules load.
 // A blocked loader may still open the file before it notices (libvips's
 // PDF loader does), so such files are refused before any loader sees them.

@@ -21,12 +21,6 @@ namespace {
 constexpr std::size_t ShortNameBytes = 8;
 constexpr std::string_view NoLetters = "PIC";  // the short name of a name with no letter or digit to take
 
-std::string Lower(std::string text) {
-  for (char& c : text)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return text;
-}
-
 // The start of a short name: the name's letters and digits (capitals),
 // "_", "-" and Japanese characters, in Shift-JIS, at most `limit` bytes.
 std::string ShortPrefix(const std::string& stem, std::size_t limit) {
@@ -73,9 +67,9 @@ FolderPictures PicturesIn(const std::string& folder) {
   FolderPictures pictures{folder, {}, {}, {}};
   std::error_code error;
   for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
-    if (Lower(entry->path().extension().string()) != ".pi") continue;
+    if (!HasPiExtension(entry->path())) continue;
     pictures.Existing.push_back(entry->path());
-    pictures.Taken.insert(Lower(entry->path().stem().string()));
+    pictures.Taken.insert(AsciiLower(entry->path().stem().string()));
   }
   auto number = [](const std::filesystem::path& path) { return ShortNumber(path.stem().string()); };
   std::sort(pictures.Existing.begin(), pictures.Existing.end(),
@@ -93,9 +87,9 @@ std::string FindWritten(FolderPictures& pictures, const std::string& stem, const
   for (const std::filesystem::path& file : pictures.Existing) {
     std::string name = file.stem().string(), written;
     unsigned n = ShortNumber(name);
-    if (n == 0 || Lower(name) != Lower(ShortName(stem, n)) || pictures.Claimed.contains(Lower(name))) continue;
+    if (n == 0 || AsciiLower(name) != AsciiLower(ShortName(stem, n)) || pictures.Claimed.contains(AsciiLower(name))) continue;
     if (!ReadPiComment(file.string(), written) || written != comment) continue;
-    pictures.Claimed.insert(Lower(name));
+    pictures.Claimed.insert(AsciiLower(name));
     return file.string();
   }
   return {};
@@ -104,7 +98,7 @@ std::string FindWritten(FolderPictures& pictures, const std::string& stem, const
 std::string NewShortName(FolderPictures& pictures, const std::string& stem) {
   for (unsigned n = 1;; ++n) {
     std::string name = ShortName(stem, n);
-    if (pictures.Taken.insert(Lower(name)).second) return PiPath(pictures, name);
+    if (pictures.Taken.insert(AsciiLower(name)).second) return PiPath(pictures, name);
   }
 }
 
@@ -130,10 +124,10 @@ ImportPlan PlanImports(const std::vector<std::string>& sources, const std::strin
     } else if (!ListNameProblem(stem).empty()) {
       needShortNames.push_back(source);
     } else if (!(skipWritten && Written(pictures, stem))) {
-      pictures.Taken.insert(Lower(stem));
+      pictures.Taken.insert(AsciiLower(stem));
       plan.Jobs.push_back({source, PiPath(pictures, stem), ImportTitle(source, settings)});
     } else {
-      pictures.Taken.insert(Lower(stem));
+      pictures.Taken.insert(AsciiLower(stem));
     }
   }
   for (const std::string& source : needShortNames) {

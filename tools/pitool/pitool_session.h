@@ -45,6 +45,12 @@ std::string ResultText(std::int16_t result, const std::string& piFile = {});
 // character as M-^[ and the like. Names and comments from elsewhere pass
 // through it before they reach a terminal, which would obey them.
 std::string VisibleText(std::string_view text);
+// The text with A to Z in lower case: names compared as DOS compares them.
+inline std::string AsciiLower(std::string text) {
+  for (char& c : text)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return text;
+}
 // "1 picture", "2 pictures".
 inline std::string CountOf(std::size_t count, std::string_view noun) {
   return std::to_string(count) + " " + std::string(noun) + (count == 1 ? "" : "s");
