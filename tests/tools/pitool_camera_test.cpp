@@ -40,17 +40,19 @@ TEST_F(PitoolCamera, LongNamesGetShortNamesAndTheirTitles) {
   Picture("Screenshot from 2024-05-01 10-00-00.png", 1);
   Picture("café.png", 2);
   Picture(";note.png", 3);
+  Picture("-rf now and then.png", 1);
   Picture("esc\x1B[2J.png", 0);
   Picture("夏休みの写真とても楽しかった.png", 1);
   Picture("short.png", 2);
   ToolRun run = Run({"catalogue", ".", "--import"});
   ASSERT_EQ(run.ExitCode, 0) << run.Stderr;
   EXPECT_EQ(run.Stderr, "");
-  EXPECT_EQ(run.Stdout, ".: 18 pictures imported\n./pxavu.lst: 18 pictures\nshow them with: cd . && pxavu pxavu.lst\n");
+  EXPECT_EQ(run.Stdout, ".: 19 pictures imported\n./pxavu.lst: 19 pictures\nshow them with: cd . && pxavu pxavu.lst\n");
   std::vector<std::string> expected = {"CAF~1\tcaf?", "ESC2J~1\tesc [2J"};
   for (int n = 1; n <= 12; ++n)
     expected.push_back((n < 10 ? "IMG_20~" : "IMG_2~") + std::to_string(n) + "\t" + Camera(n));
-  expected.insert(expected.end(), {"NOTE~1\t;note", "SCREEN~1\tScreenshot from 2024-05-01 10-00-00", "short\tshort",
+  expected.insert(expected.end(), {"NOTE~1\t;note", "RFNOWA~1\t-rf now and then",
+                                   "SCREEN~1\tScreenshot from 2024-05-01 10-00-00", "short\tshort",
                                    "夏休み~1\t夏休みの写真とても楽しかった"});
   EXPECT_EQ(ListLines("pxavu.lst"), expected);
   for (const std::string& line : expected) EXPECT_TRUE(FileExists(PathOf(line.substr(0, line.find('\t')) + ".pi")));

@@ -223,7 +223,8 @@ TEST_F(PitoolCatalogue, EveryEightyPicturesGetAListFileOfTheirOwn) {
   ToolRun fewer = Run({"catalogue", Folder, "--force"});
   ASSERT_EQ(fewer.ExitCode, 0) << fewer.Stderr;
   EXPECT_NE(fewer.Stdout.find("/pxavu2.lst: 10 pictures\n"), std::string::npos) << fewer.Stdout;
-  EXPECT_EQ(fewer.Stderr, "pitool: " + Folder + "/pxavu3.lst: removed, an earlier catalogue's list file no longer needed\n");
+  EXPECT_EQ(fewer.Stderr,
+            "pitool: " + Folder + "/pxavu3.lst: removed, an earlier catalogue's list file no longer needed\n");
   EXPECT_FALSE(FileExists(PathOf("pxavu3.lst")));
 
   WriteFile(PathOf("pxavu2.lst"), {'#', '\r', '\n'});

@@ -81,7 +81,9 @@ std::string ListFileName(const std::string& output, std::size_t index) {
 
 // The list files a folder of `items` pictures needs: one for every 80, and
 // one for an empty folder.
-std::size_t ListFilesFor(std::size_t items) { return std::max<std::size_t>(1, (items + ListFileItems - 1) / ListFileItems); }
+std::size_t ListFilesFor(std::size_t items) {
+  return std::max<std::size_t>(1, (items + ListFileItems - 1) / ListFileItems);
+}
 
 // Saves a drawing as a Pi picture; false after reporting why it failed.
 bool SaveDrawing(const Canvas& canvas, const std::string& path, std::string_view comment) {
@@ -161,7 +163,8 @@ bool WriteListFiles(const CatalogueOptions& options, const FolderScan& scan, std
   std::span<const CatalogueEntry> items(scan.Items);
   for (std::size_t i = 0; i < lists; ++i) {
     std::string list = ListFileName(options.Output, i), reason;
-    std::size_t first = i * ListFileItems, count = std::min(ListFileItems, items.size() - std::min(first, items.size()));
+    std::size_t first = i * ListFileItems,
+                count = std::min(ListFileItems, items.size() - std::min(first, items.size()));
     if (!WriteWholeFile(list, ListFileBytes(items.subspan(first, count)), reason)) {
       Refuse(list, reason);
       return false;
@@ -177,7 +180,8 @@ void ShowHint(const CatalogueOptions& options, std::size_t lists) {
   std::string hint = "show them with: cd " + options.Folder + " && pxavu " +
                      std::filesystem::path(options.Output).filename().string();
   for (std::size_t i = 1; i < lists; ++i)
-    hint += (i == 1 ? " (and likewise " : ", ") + std::filesystem::path(ListFileName(options.Output, i)).filename().string();
+    hint += (i == 1 ? " (and likewise " : ", ") +
+            std::filesystem::path(ListFileName(options.Output, i)).filename().string();
   WriteOutputLine(lists > 1 ? hint + ")" : hint);
 }
 

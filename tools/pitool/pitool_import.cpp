@@ -140,9 +140,8 @@ int PitoolImportFolder(const FolderImport& request) {
   long failed = ImportEach(plan.Jobs, settings);
   if (failed < 0) return ExitBadInput;
   std::size_t total = plan.Jobs.size(), done = total - static_cast<std::size_t>(failed);
-  WriteOutputLine(request.Folder + ": " +
-                  (failed == 0 ? CountOf(total, "picture") : std::to_string(done) + " of " + CountOf(total, "picture")) +
-                  " imported");
+  std::string imported = CountOf(total, "picture") + " imported";
+  WriteOutputLine(request.Folder + ": " + (failed == 0 ? imported : std::to_string(done) + " of " + imported));
   return failed == 0 ? ExitOk : ExitBadInput;
 }
 

@@ -22,13 +22,14 @@ constexpr std::size_t ShortNameBytes = 8;
 constexpr std::string_view NoLetters = "PIC";  // the short name of a name with no letter or digit to take
 
 // The start of a short name: the name's letters and digits (capitals),
-// "_", "-" and Japanese characters, in Shift-JIS, at most `limit` bytes.
+// "_", "-" (never first, where it would read as an option) and Japanese
+// characters, in Shift-JIS, at most `limit` bytes.
 std::string ShortPrefix(const std::string& stem, std::size_t limit) {
   std::string sjis = Utf8ToSjis(stem), prefix;
   for (std::size_t i = 0; i < sjis.size();) {
     auto byte = static_cast<std::uint8_t>(sjis[i]);
     std::size_t width = IsSjisLeadByte(byte) && i + 1 < sjis.size() ? 2 : 1;
-    bool kept = width == 2 || byte >= 0xA1 || std::isalnum(byte) || byte == '_' || byte == '-';
+    bool kept = width == 2 || byte >= 0xA1 || std::isalnum(byte) || byte == '_' || (byte == '-' && !prefix.empty());
     if (kept && prefix.size() + width > limit) break;
     if (kept) prefix += width == 1 ? static_cast<char>(std::toupper(byte)) : sjis[i];
     if (kept && width == 2) prefix += sjis[i + 1];
@@ -87,7 +88,8 @@ std::string FindWritten(FolderPictures& pictures, const std::string& stem, const
   for (const std::filesystem::path& file : pictures.Existing) {
     std::string name = file.stem().string(), written;
     unsigned n = ShortNumber(name);
-    if (n == 0 || AsciiLower(name) != AsciiLower(ShortName(stem, n)) || pictures.Claimed.contains(AsciiLower(name))) continue;
+    if (n == 0 || AsciiLower(name) != AsciiLower(ShortName(stem, n)) || pictures.Claimed.contains(AsciiLower(name)))
+      continue;
     if (!ReadPiComment(file.string(), written) || written != comment) continue;
     pictures.Claimed.insert(AsciiLower(name));
     return file.string();

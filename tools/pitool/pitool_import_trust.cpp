@@ -65,8 +65,8 @@ std::string BlockedLoader(const std::string& path) {
 
 // A PCX picture: its marker 0Ah, a version (0, 2 to 5) and run-length coding.
 bool IsPcx(std::string_view start) {
-  return start.size() >= 3 && start[0] == 0x0A && std::string_view("\0\2\3\4\5"sv).find(start[1]) != std::string_view::npos &&
-         start[2] == 1;
+  return start.size() >= 3 && start[0] == 0x0A &&
+         "\0\2\3\4\5"sv.find(start[1]) != std::string_view::npos && start[2] == 1;
 }
 
 std::string LoaderFormat(const std::string& loader, std::string_view start) {
