@@ -21,6 +21,7 @@ pxavu_library(pxavu_host_posix DIRS src/host/posix EXCLUDE collection_open.cpp
 pxavu_library(pxavu_host_shared DIRS src/host/shared EXCLUDE png_write.cpp LINKS pxavu_machine)
 pxavu_library(pxavu_host_headless DIRS src/host/headless LINKS pxavu_host_posix pxavu_host_shared)
 pxavu_library(pxavu_host_tool DIRS src/host/tool LINKS pxavu_host_posix)
+pxavu_library(pxavu_host_disk DIRS src/host/disk)
 pxavu_library(pxavu_host_web DIRS src/host/web
               LINKS pxavu_shell pxavu_host_headless pxavu_host_posix pxavu_host_shared)
 

@@ -20,6 +20,7 @@ allowed() {
         host/shared) echo "machine host/posix host/shared" ;;
         host/headless) echo "machine host/posix host/shared host/headless" ;;
         host/tool) echo "machine host/posix host/tool" ;;
+        host/disk) echo "host/disk" ;;
         host/web) echo "machine base pi catalogue present menu shell host/posix host/shared host/headless host/web" ;;
         host/main) echo "machine base pi catalogue present menu shell host/posix host/shared host/headless host/sdl" ;;
         host/*) echo "machine base pi catalogue present menu shell host/posix host/shared $1" ;;

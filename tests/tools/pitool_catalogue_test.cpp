@@ -77,7 +77,7 @@ TEST_F(PitoolCatalogue, EntriesLeftOutEachWithItsReason) {
 
   ToolRun run = RunBoundByPermissions({"catalogue", "pics"});
   ASSERT_EQ(run.ExitCode, 0) << run.Stderr;
-  EXPECT_EQ(run.Stdout, "pics/pxavu.lst: 1 pictures\nshow them with: cd pics && pxavu pxavu.lst\n");
+  EXPECT_EQ(run.Stdout, "pics/pxavu.lst: 1 picture\nshow them with: cd pics && pxavu pxavu.lst\n");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
     EXPECT_NE(run.Stderr.find("pitool: pics/" + c.Name + ": left out: " + c.Reason + "\n"), std::string::npos)
@@ -147,16 +147,25 @@ TEST_F(PitoolCatalogue, TitlesAreCutOnACharacterBoundary) {
 
 // A name the list file would read as a comment, marker or handler line, or
 // split or end early, or that the viewer would take as a path, is left out
-// and named in the warning. A trail byte 5Ch belongs to its character.
+// and named in the warning; so is a name with control bytes, which the
+// warning shows as cat -v does. A trail byte 5Ch belongs to its character.
 TEST_F(PitoolCatalogue, NamesAListLineCannotCarryAreLeftOut) {
+  const std::string cannotHold = "a list line cannot hold its name";
+  const std::string control = "its name holds control bytes";
   struct Case {
     std::string Stem;
-    bool Listed;
+    std::string Reason;  // empty: listed
+    std::string Shown;   // the name in the warning, when not the stem itself
   };
   const Case cases[] = {
-      {";note", false},     {"#tag", false},       {".hidden", false},     {"tab\tname", false},
-      {"cr\rname", false},  {"end\x1Aname", false}, {"back\\slash", false}, {"thirteen_byte", false},
-      {"twelve_bytes", true}, {"a;b#c.d", true},    {"ソ", true},           {"表示", true},
+      {";note", cannotHold, ""},        {"#tag", cannotHold, ""},
+      {".hidden", cannotHold, ""},      {"tab\tname", cannotHold, "tab^Iname"},
+      {"cr\rname", cannotHold, "cr^Mname"}, {"end\x1Aname", cannotHold, "end^Zname"},
+      {"back\\slash", cannotHold, ""}, {"thirteen_byte", cannotHold, ""},
+      {"esc\x1B[2J", control, "esc^[[2J"}, {"bell\x07", control, "bell^G"},
+      {"line\nfeed", control, "line^Jfeed"}, {"del\x7F", control, "del^?"},
+      {"twelve_bytes", "", ""},          {"a;b#c.d", "", ""},
+      {"ソ", "", ""},                     {"表示", "", ""},
   };
   Picture("model.pi", "");
   const std::vector<std::uint8_t> picture = FileBytes(PathOf("model.pi"));
@@ -166,25 +175,64 @@ TEST_F(PitoolCatalogue, NamesAListLineCannotCarryAreLeftOut) {
   std::string list = List();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Stem);
-    EXPECT_EQ(list.find("\r\n" + c.Stem + "\t") != std::string::npos, c.Listed) << list;
-    EXPECT_EQ(run.Stderr.find("/" + c.Stem + ".pi: left out: a list line cannot hold its name") != std::string::npos,
-              !c.Listed)
+    EXPECT_EQ(list.find("\r\n" + c.Stem + "\t") != std::string::npos, c.Reason.empty()) << list;
+    std::string shown = c.Shown.empty() ? c.Stem : c.Shown;
+    EXPECT_EQ(run.Stderr.find("/" + shown + ".pi: left out: " + c.Reason) != std::string::npos, !c.Reason.empty())
         << run.Stderr;
   }
+  EXPECT_EQ(run.Stderr.find_first_of("\x1B\x07\x7F\t\r"), std::string::npos) << "a control byte reached the warning";
 }
 
-TEST_F(PitoolCatalogue, MoreThanEightyPicturesListTheFirstEighty) {
-  for (int i = 0; i < 83; ++i) {
-    char name[16];
-    std::snprintf(name, sizeof name, "p%03d.pi", i);
-    Picture(name, "");
-  }
+// 170 pictures: a list file for every 80, each named on standard output and
+// shown by the viewer with its own cached page; catalogue over fewer
+// pictures later removes the list file no longer needed, and a list file of
+// that name that catalogue did not write needs --force.
+TEST_F(PitoolCatalogue, EveryEightyPicturesGetAListFileOfTheirOwn) {
+  auto name = [](int i) {
+    char text[16];
+    std::snprintf(text, sizeof text, "p%03d", i);
+    return std::string(text);
+  };
+  for (int i = 0; i < 170; ++i) Picture(name(i) + ".pi", "picture " + std::to_string(i));
   ToolRun run = Run({"catalogue", Folder});
-  ASSERT_EQ(run.ExitCode, 0);
-  EXPECT_NE(run.Stderr.find("3 pictures past the 80th"), std::string::npos);
-  std::string list = List();
-  EXPECT_NE(list.find("p079\t"), std::string::npos);
-  EXPECT_EQ(list.find("p080\t"), std::string::npos);
+  ASSERT_EQ(run.ExitCode, 0) << run.Stderr;
+  EXPECT_EQ(run.Stdout, Folder + "/pxavu.lst: 80 pictures\n" + Folder + "/pxavu2.lst: 80 pictures\n" + Folder +
+                            "/pxavu3.lst: 10 pictures\nshow them with: cd " + Folder +
+                            " && pxavu pxavu.lst (and likewise pxavu2.lst, pxavu3.lst)\n");
+  EXPECT_EQ(run.Stderr, "");
+  const std::pair<const char*, int> lists[] = {{"pxavu.lst", 0}, {"pxavu2.lst", 80}, {"pxavu3.lst", 160}};
+  for (auto [list, first] : lists) {
+    SCOPED_TRACE(list);
+    std::string expected = ";PXAVU list file made by pitool catalogue\r\n#\r\n";
+    for (int i = first; i < std::min(first + 80, 170); ++i)
+      expected += name(i) + "\tpicture " + std::to_string(i) + "\r\n";
+    EXPECT_EQ(List(list), expected);
+  }
+
+  ProgramRun viewer;
+  for (const std::string& file : FolderNames(Folder)) {
+    std::vector<std::uint8_t> bytes = FileBytes(PathOf(file));
+    WriteCollectionFile(viewer, file, std::string(bytes.begin(), bytes.end()));
+  }
+  viewer.Script = "wait 100\ntype pf5\nwait 20\n";
+  ASSERT_EQ(RunProgram(viewer, "pxavu2.lst"), 0);
+  EXPECT_TRUE(CollectionFileExists(viewer, "pxavu2.lst0.pi"));
+  EXPECT_FALSE(CollectionFileExists(viewer, "pxavu.lst0.pi"));
+
+  for (int i = 90; i < 170; ++i) std::filesystem::remove(PathOf(name(i) + ".pi"));
+  ToolRun fewer = Run({"catalogue", Folder, "--force"});
+  ASSERT_EQ(fewer.ExitCode, 0) << fewer.Stderr;
+  EXPECT_NE(fewer.Stdout.find("/pxavu2.lst: 10 pictures\n"), std::string::npos) << fewer.Stdout;
+  EXPECT_EQ(fewer.Stderr,
+            "pitool: " + Folder + "/pxavu3.lst: removed, an earlier catalogue's list file no longer needed\n");
+  EXPECT_FALSE(FileExists(PathOf("pxavu3.lst")));
+
+  WriteFile(PathOf("pxavu2.lst"), {'#', '\r', '\n'});
+  std::filesystem::remove(PathOf("pxavu.lst"));
+  ToolRun refused = Run({"catalogue", Folder});
+  EXPECT_EQ(refused.ExitCode, 1);
+  EXPECT_EQ(refused.Stderr, "pitool: " + Folder + "/pxavu2.lst: already exists (use --force to replace it)\n");
+  EXPECT_FALSE(FileExists(PathOf("pxavu.lst")));
 }
 
 TEST_F(PitoolCatalogue, AnExistingListFileNeedsForce) {

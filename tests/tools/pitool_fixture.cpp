@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <png.h>
 #include <pty.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,6 +14,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+
+#include <zlib.h>
 
 namespace {
 
@@ -85,7 +88,56 @@ bool ReadRows(png_structp png, png_infop info, std::FILE* file, PngImage& image,
   return true;
 }
 
+bool WriteStripes(png_structp png, png_infop info, std::FILE* file, std::uint32_t width, std::uint32_t height,
+                  int channels, bool interlaced, bool cutShort) {
+  if (setjmp(png_jmpbuf(png))) return false;
+  png_init_io(png, file);
+  // Runs of equal bytes, unfiltered: zlib's run-length coding keeps the file
+  // small and the writing fast.
+  png_set_compression_strategy(png, Z_RLE);
+  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+  png_set_IHDR(png, info, width, height, 8, channels == 1 ? PNG_COLOR_TYPE_GRAY : PNG_COLOR_TYPE_RGB,
+               interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  std::vector<std::uint8_t> row(static_cast<std::size_t>(width) * channels);
+  for (std::size_t i = 0; i < row.size(); ++i) row[i] = i / channels / 32 % 2 ? 40 : 200;
+  int passes = interlaced ? png_set_interlace_handling(png) : 1;
+  for (int pass = 0; pass < passes; ++pass) {
+    for (std::uint32_t y = 0; y < height; ++y) png_write_row(png, row.data());
+    if (cutShort) {
+      png_write_flush(png);  // the rows so far leave as IDAT chunks
+      return true;
+    }
+  }
+  png_write_end(png, nullptr);
+  return true;
+}
+
+// The run that ended with `status`, its standard output and error read
+// from the files they went to, which are removed.
+ToolRun Finished(int status, const std::string& out, const std::string& err) {
+  ToolRun run;
+  run.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  run.Stdout = ReadText(out);
+  run.Stderr = ReadText(err);
+  std::filesystem::remove(out);
+  std::filesystem::remove(err);
+  return run;
+}
+
 }  // namespace
+
+bool WriteStripedPng(const std::string& path, std::uint32_t width, std::uint32_t height, int channels,
+                     bool interlaced, bool cutShort) {
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (file == nullptr) return false;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  bool ok = WriteStripes(png, info, file, width, height, channels, interlaced, cutShort);
+  png_destroy_write_struct(&png, &info);
+  return std::fclose(file) == 0 && ok;
+}
 
 std::string ShellQuoted(const std::string& text) {
   std::string quoted = "'";
@@ -164,14 +216,7 @@ ToolRun PitoolTest::RunShell(const std::string& commandLine, const std::string& 
   std::string out = Folder + ".stdout", err = Folder + ".stderr";
   std::string command = "cd " + ShellQuoted(folder.empty() ? Folder : folder) + " && " + commandLine + " >" +
                         ShellQuoted(out) + " 2>" + ShellQuoted(err);
-  int status = std::system(command.c_str());
-  ToolRun run;
-  run.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  run.Stdout = ReadText(out);
-  run.Stderr = ReadText(err);
-  std::filesystem::remove(out);
-  std::filesystem::remove(err);
-  return run;
+  return Finished(std::system(command.c_str()), out, err);
 }
 
 ToolRun PitoolTest::RunOnTerminal(const std::vector<std::string>& args) const {
@@ -197,6 +242,31 @@ ToolRun PitoolTest::RunOnTerminal(const std::vector<std::string>& args) const {
   waitpid(child, &status, 0);
   run.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return run;
+}
+
+ToolRun PitoolTest::RunMeasured(const std::vector<std::string>& args, long& peakKiB) const {
+  std::vector<std::string> words = {PitoolPath};
+  words.insert(words.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  std::string out = Folder + ".stdout", err = Folder + ".stderr";
+  pid_t child = fork();
+  if (child < 0) return ToolRun{};
+  if (child == 0) {
+    int outFd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    int errFd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (chdir(Folder.c_str()) != 0 || outFd < 0 || errFd < 0 || dup2(outFd, STDOUT_FILENO) < 0 ||
+        dup2(errFd, STDERR_FILENO) < 0)
+      _exit(126);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  int status = 0;
+  struct rusage usage = {};
+  wait4(child, &status, 0, &usage);
+  peakKiB = usage.ru_maxrss;
+  return Finished(status, out, err);
 }
 
 std::vector<std::uint8_t> PitoolTest::FileBytes(const std::string& path) const {

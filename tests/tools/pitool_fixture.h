@@ -20,6 +20,12 @@ struct PngImage {
 bool WritePngImage(const std::string& path, const PngImage& image);
 bool ReadPngImage(const std::string& path, PngImage& image);
 
+// A large PNG made quickly and small on disk: every row the same grey
+// stripes, in 1 or 3 channels, Adam7-interlaced or not. Cut short, the
+// file stops after the first pass (its header whole, its pixels not).
+bool WriteStripedPng(const std::string& path, std::uint32_t width, std::uint32_t height, int channels,
+                     bool interlaced, bool cutShort = false);
+
 // An indexed PNG of the given indices with `entries` palette entries.
 PngImage IndexedImage(std::uint32_t width, std::uint32_t height, const std::vector<std::uint8_t>& indices,
                       int entries, int bitDepth = 8);
@@ -48,6 +54,9 @@ class PitoolTest : public ::testing::Test {
   // Runs pitool with standard error on a terminal (standard output to
   // nothing); Stderr holds what the terminal received.
   ToolRun RunOnTerminal(const std::vector<std::string>& args) const;
+  // Runs pitool in Folder as a child of this process; peakKiB gets the
+  // largest resident memory it had (its children's included).
+  ToolRun RunMeasured(const std::vector<std::string>& args, long& peakKiB) const;
   std::vector<std::uint8_t> FileBytes(const std::string& path) const;
   bool FileExists(const std::string& path) const;
   void WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes) const;

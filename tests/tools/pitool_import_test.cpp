@@ -10,11 +10,18 @@
 #include <set>
 #include <string>
 
+#include "machine/shown_colour.h"
 #include "machine/sjis.h"
 #include "support/program_run.h"
 #include "tools/pitool_fixture.h"
 
 namespace {
+
+// A component of a decoded palette that the machine shows: a level in the
+// upper four bits as stored, or shown as 17 times the level.
+bool IsMachineComponent(std::uint8_t component) {
+  return (component & 0x0F) == 0 || ShownComponent(component) == component;
+}
 
 class PitoolImport : public PitoolTest {
  protected:
@@ -56,7 +63,12 @@ TEST_F(PitoolImport, EveryKindOfPictureGivesAPiPictureOfMachineColours) {
   Convert("-size 200x100 gradient:white-black -colorspace Gray grey.png");
   Convert("-size 533x300 gradient:red-cyan odd.png");
   Convert("-size 400x400 xc:white square.png");
-  Convert("-size 60x40 gradient:purple-gold old.bmp");  // read by one of libvips's optional modules
+  Convert("-size 60x40 gradient:purple-gold drawing.tif");
+  Convert("-size 60x40 gradient:purple-gold -quality 80 modern.webp");
+  Convert("-size 300x200 radial-gradient:yellow-navy -interlace JPEG progressive.jpg");
+  const std::string svg = "<svg xmlns='http://www.w3.org/2000/svg' width='90' height='60'>"
+                          "<circle cx='45' cy='30' r='25' fill='teal'/></svg>";
+  WriteFile(PathOf("vector.svg"), std::vector<std::uint8_t>(svg.begin(), svg.end()));  // librsvg, allowed by name
   struct Case {
     std::vector<std::string> Options;
     const char* In;
@@ -70,7 +82,10 @@ TEST_F(PitoolImport, EveryKindOfPictureGivesAPiPictureOfMachineColours) {
       {{}, "small.png", 640, 400, 16},
       {{}, "one.png", 640, 400, 1},
       {{}, "grey.png", 640, 400, 16},
-      {{}, "old.bmp", 640, 400, 16},
+      {{}, "drawing.tif", 640, 400, 16},
+      {{}, "modern.webp", 640, 400, 16},
+      {{}, "progressive.jpg", 640, 400, 16},
+      {{}, "vector.svg", 640, 400, 16},
       {{"--colours", "4"}, "photo.jpg", 640, 400, 4},
       {{"--colours", "2", "--dither", "0"}, "small.png", 640, 400, 2},
       {{"--fill"}, "photo.jpg", 640, 400, 16},
@@ -95,7 +110,7 @@ TEST_F(PitoolImport, EveryKindOfPictureGivesAPiPictureOfMachineColours) {
     EXPECT_LE(used.size(), c.Colours);
     for (std::uint8_t index : used)
       for (int component = 0; component < 3; ++component)
-        EXPECT_EQ(image.Palette[3 * index + component] & 0x0F, 0) << "entry " << int(index);
+        EXPECT_TRUE(IsMachineComponent(image.Palette[3 * index + component])) << "entry " << int(index);
     std::string stem = std::filesystem::path(c.In).stem().string();
     EXPECT_NE(Run({"info", "out.pi"}).Stdout.find("comment: \"" + stem + "\""), std::string::npos);
   }
@@ -155,7 +170,7 @@ TEST_F(PitoolImport, WithoutItsModuleImportIsRefusedAndTheRestWorks) {
 }
 
 // A picture that already is what the machine shows, 640x400 in 16 of its
-// colours, comes through unchanged, dithering or not.
+// colours (level L shown as 17 L), comes through unchanged.
 TEST_F(PitoolImport, SixteenMachineColoursImportPixelIdentical) {
   const std::uint32_t width = 640, height = 400;
   PngImage source{width, height, 2 /* RGB */, 8, {}, {}};
@@ -165,7 +180,7 @@ TEST_F(PitoolImport, SixteenMachineColoursImportPixelIdentical) {
   for (std::uint32_t y = 0; y < height; ++y)
     for (std::uint32_t x = 0; x < width; ++x) {
       int colour = ((x / 8) * 7 + (y / 5) * 3 + (x * y / 97)) % 16;
-      for (int c = 0; c < 3; ++c) source.Samples.push_back(static_cast<std::uint8_t>(levels[colour][c] * 16));
+      for (int c = 0; c < 3; ++c) source.Samples.push_back(static_cast<std::uint8_t>(levels[colour][c] * 17));
     }
   ASSERT_TRUE(WritePngImage(PathOf("machine.png"), source));
   ASSERT_EQ(Run({"import", "machine.png", "machine.pi"}).ExitCode, 0);
@@ -174,7 +189,8 @@ TEST_F(PitoolImport, SixteenMachineColoursImportPixelIdentical) {
   ASSERT_EQ(image.Height, height);
   std::size_t different = 0;
   for (std::size_t i = 0; i < image.Samples.size(); ++i)
-    for (int c = 0; c < 3; ++c) different += image.Palette[3 * image.Samples[i] + c] != source.Samples[3 * i + c];
+    for (int c = 0; c < 3; ++c)
+      different += ShownComponent(image.Palette[3 * image.Samples[i] + c]) != source.Samples[3 * i + c];
   EXPECT_EQ(different, 0u);
 }
 

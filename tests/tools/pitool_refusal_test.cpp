@@ -231,10 +231,49 @@ TEST_F(PitoolRefusal, HelpAndVersion) {
         "encode IN.png OUT.pi [--comment TEXT] [--default-palette] [--aspect] [--position X,Y]"}) {
     EXPECT_NE(help.Stdout.find(synopsis), std::string::npos) << synopsis;
   }
+  // Every command's own usage, wherever --help stands.
+  const std::vector<std::string> commands[] = {{"decode", "--help"},    {"encode", "--help"},
+                                               {"info", "--help"},      {"thumbnail", "--help"},
+                                               {"import", "--help"},    {"catalogue", "--help"},
+                                               {"import", "x.png", "--help"}};
+  for (const auto& args : commands) {
+    SCOPED_TRACE(testing::PrintToString(args));
+    ToolRun command = Run(args);
+    EXPECT_EQ(command.ExitCode, 0) << command.Stderr;
+    EXPECT_EQ(command.Stderr, "");
+    EXPECT_TRUE(command.Stdout.starts_with("usage: pitool " + args[0] + " ")) << command.Stdout;
+    EXPECT_EQ(command.Stdout.find("usage: pitool decode", 1), std::string::npos) << "another command's usage";
+  }
   ToolRun version = Run({"--version"});
   EXPECT_EQ(version.ExitCode, 0);
   EXPECT_EQ(version.Stdout.rfind("pitool ", 0), 0u);
   EXPECT_EQ(version.Stdout.back(), '\n');
+}
+
+// Control bytes in file names and comments reach no terminal as they are:
+// messages and info show them as cat -v does, on every output.
+TEST_F(PitoolRefusal, ControlBytesAreShownVisibly) {
+  ASSERT_TRUE(WritePngImage(PathOf("in.png"), IndexedImage(8, 1, Zeros(8), 1)));
+  ASSERT_EQ(Run({"encode", "in.png", "titled.pi", "--comment", "x\x1B]0;title\x07\x1B[2J\x7F"}).ExitCode, 0);
+  struct Case {
+    std::vector<std::string> Args;
+    std::string Shown;  // in standard output or error
+  } cases[] = {
+      {{"info", "titled.pi"}, "comment: \"x^[]0;title^G^[[2J^?\" (16 bytes)\n"},
+      {{"decode", "\x1B]52;c;aGk=\x07.pi", "out.png"}, "pitool: ^[]52;c;aGk=^G.pi: file not found\n"},
+      {{"decode", "tab\tand\nline.pi", "out.png"}, "pitool: tab^Iand^Jline.pi: file not found\n"},
+      {{"decode", "c1\xC2\x9B" "2J.pi", "out.png"}, "pitool: c1M-^[2J.pi: file not found\n"},
+      {{"decode", "bare\x9B" "2J.pi", "out.png"}, "pitool: bareM-^[2J.pi: file not found\n"},
+      {{"decode", "kana\xE3\x81\x82.pi", "out.png"}, "pitool: kana\xE3\x81\x82.pi: file not found\n"},
+      {{"\x1B[2J"}, "pitool: unknown command '^[[2J'\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.Args));
+    ToolRun run = Run(c.Args);
+    std::string output = run.Stdout + run.Stderr;
+    EXPECT_NE(output.find(c.Shown), std::string::npos) << output;
+    EXPECT_EQ(output.find_first_of("\x1B\x07\x7F\t\x9B"), std::string::npos) << output;
+  }
 }
 
 }  // namespace

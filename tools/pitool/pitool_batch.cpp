@@ -40,27 +40,34 @@ bool TakeOutdir(std::vector<std::string>& args, std::string& outdir, std::string
   return true;
 }
 
-int ConvertEach(const std::vector<std::string>& inputs, const std::string& outdir, const std::string& extension,
-                const std::function<int(const std::string& in, const std::string& out)>& convert,
-                unsigned workers) {
-  if (!std::filesystem::is_directory(outdir)) return Refuse(outdir, "not a folder");
-  bool progress = inputs.size() > Handful && isatty(STDERR_FILENO);
+std::size_t ConvertNumbered(std::size_t count, const std::function<int(std::size_t)>& convert, unsigned workers) {
+  bool progress = count > Handful && isatty(STDERR_FILENO);
   std::atomic<std::size_t> next{0};
   std::mutex countLock;
   std::size_t done = 0, failed = 0;
   auto work = [&] {
-    for (std::size_t i; (i = next++) < inputs.size();) {
-      bool ok = convert(inputs[i], OutputFor(inputs[i], outdir, extension)) == ExitOk;
+    for (std::size_t i; (i = next++) < count;) {
+      bool ok = convert(i) == ExitOk;
       std::lock_guard lock(countLock);
       ++done;
       if (!ok) ++failed;
-      if (progress) ShowProgress(done, inputs.size(), failed);
+      if (progress) ShowProgress(done, count, failed);
     }
   };
-  std::size_t threads = std::clamp<std::size_t>(workers, 1, inputs.size() == 0 ? 1 : inputs.size());
+  std::size_t threads = std::clamp<std::size_t>(workers, 1, count == 0 ? 1 : count);
   std::vector<std::thread> pool;
   for (std::size_t t = 1; t < threads; ++t) pool.emplace_back(work);
   work();
   for (std::thread& thread : pool) thread.join();
+  return failed;
+}
+
+int ConvertEach(const std::vector<std::string>& inputs, const std::string& outdir, const std::string& extension,
+                const std::function<int(const std::string& in, const std::string& out)>& convert,
+                unsigned workers) {
+  if (!std::filesystem::is_directory(outdir)) return Refuse(outdir, "not a folder");
+  std::size_t failed = ConvertNumbered(
+      inputs.size(), [&](std::size_t i) { return convert(inputs[i], OutputFor(inputs[i], outdir, extension)); },
+      workers);
   return failed == 0 ? ExitOk : ExitBadInput;
 }

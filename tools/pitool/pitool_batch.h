@@ -20,3 +20,7 @@ bool TakeOutdir(std::vector<std::string>& args, std::string& outdir, std::string
 int ConvertEach(const std::vector<std::string>& inputs, const std::string& outdir, const std::string& extension,
                 const std::function<int(const std::string& in, const std::string& out)>& convert,
                 unsigned workers = 1);
+
+// Runs convert(i) for every i below count, on `workers` threads, with the
+// progress line of ConvertEach; returns how many did not return 0.
+std::size_t ConvertNumbered(std::size_t count, const std::function<int(std::size_t)>& convert, unsigned workers);

@@ -13,17 +13,8 @@
 
 namespace {
 
-constexpr std::size_t MaxItems = 80;     // the catalogue's entries
 constexpr std::size_t MaxNameBytes = 12;
 constexpr std::size_t MaxTitleBytes = 50;
-
-std::string Lower(std::string text) {
-  for (char& c : text)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return text;
-}
-
-bool HasPiExtension(const std::filesystem::path& path) { return Lower(path.extension().string()) == ".pi"; }
 
 // The comment of a Pi file as written: up to its 1Ah, empty when none.
 std::string CommentOf(const std::string& bytes, const PiHeader& header) {
@@ -57,15 +48,8 @@ std::string EntryProblem(const std::string& path) {
   return problem.starts_with("is ") ? "it " + problem : "it cannot be looked at: " + problem;
 }
 
-// Why a list line cannot name the item whose host name (UTF-8) is stem and
-// whose Shift-JIS form is sjis; "" when it can.
-std::string NameProblem(const std::string& stem, const std::string& sjis) {
-  if (SjisToUtf8(sjis) != stem) return "its name has characters with no Shift-JIS form";
-  if (!ListCanName(sjis)) {
-    return "a list line cannot hold its name (longer than 12 bytes, starting with ; # or ., or with a tab, CR,"
-           " 1Ah or \\)";
-  }
-  return {};
+bool HasControlByte(std::string_view name) {
+  return std::any_of(name.begin(), name.end(), [](char c) { return static_cast<std::uint8_t>(c) < 0x20 || c == 0x7F; });
 }
 
 // Adds one ".pi" entry of the folder to the scan.
@@ -75,8 +59,8 @@ void Consider(const std::filesystem::path& path, FolderScan& scan) {
   auto leaveOut = [&](std::string reason) { scan.LeftOut.push_back({hostName, std::move(reason)}); };
   std::string problem = EntryProblem(path.string());
   bool isFile = problem.empty();
-  if (Lower(hostName) == "menu.pi") { scan.HasMenu = isFile; return; }
-  if (Lower(hostName) == "doc.pi") { scan.HasDoc = isFile; return; }
+  if (AsciiLower(hostName) == "menu.pi") { scan.HasMenu = isFile; return; }
+  if (AsciiLower(hostName) == "doc.pi") { scan.HasDoc = isFile; return; }
   if (!isFile) return leaveOut(problem);
   std::string bytes;
   if (int error = ReadStart(path.string(), PitoolFirstRead, bytes))
@@ -87,14 +71,37 @@ void Consider(const std::filesystem::path& path, FolderScan& scan) {
     return leaveOut("it is not a picture PXAVU can show: " + ResultText(result, path.string()));
   std::string comment = CommentOf(bytes, header);
   if (comment == "PXA INDEX") return;  // a cached menu page
+  if (std::string problem = ListNameProblem(stem); !problem.empty()) return leaveOut(problem);
   std::string name = Utf8ToSjis(stem);
-  if (std::string problem = NameProblem(stem, name); !problem.empty()) return leaveOut(problem);
   std::string title = CutTitle(comment, MaxTitleBytes);
   if (title.find_first_not_of(' ') == std::string::npos) title = CutTitle(Utf8ToSjis(hostName), MaxTitleBytes);
   scan.Items.push_back({hostName, name, title});
 }
 
 }  // namespace
+
+std::string ListNameProblem(const std::string& stem) {
+  std::string sjis = Utf8ToSjis(stem);
+  if (SjisToUtf8(sjis) != stem) return "its name has characters with no Shift-JIS form";
+  if (!ListCanName(sjis)) {
+    return "a list line cannot hold its name (longer than 12 bytes, starting with ; # or ., or with a tab, CR,"
+           " 1Ah or \\)";
+  }
+  if (HasControlByte(sjis)) return "its name holds control bytes";
+  return {};
+}
+
+bool HasPiExtension(const std::filesystem::path& path) { return AsciiLower(path.extension().string()) == ".pi"; }
+
+bool ReadPiComment(const std::string& path, std::string& comment) {
+  std::string bytes;
+  PiHeader header;
+  if (!InputProblem(path).empty() || ReadStart(path, PitoolFirstRead, bytes) != 0 ||
+      PiReadHeader(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), header) != PiOk)
+    return false;
+  comment = CommentOf(bytes, header);
+  return true;
+}
 
 std::string CutTitle(std::string_view sjis, std::size_t limit) {
   std::string title;
@@ -124,20 +131,16 @@ bool ScanFolder(const std::string& folder, FolderScan& scan, std::string& reason
     return false;
   }
   std::sort(scan.Items.begin(), scan.Items.end(), [](const CatalogueEntry& a, const CatalogueEntry& b) {
-    std::string la = Lower(a.HostName), lb = Lower(b.HostName);
+    std::string la = AsciiLower(a.HostName), lb = AsciiLower(b.HostName);
     return la != lb ? la < lb : a.HostName < b.HostName;
   });
   std::sort(scan.LeftOut.begin(), scan.LeftOut.end(),
             [](const LeftOutEntry& a, const LeftOutEntry& b) { return a.HostName < b.HostName; });
-  if (scan.Items.size() > MaxItems) {
-    scan.LeftOver = scan.Items.size() - MaxItems;
-    scan.Items.resize(MaxItems);
-  }
   return true;
 }
 
-std::string ListFileBytes(const FolderScan& scan) {
-  std::string bytes = ";PXAVU list file made by pitool catalogue\r\n#\r\n";
-  for (const CatalogueEntry& item : scan.Items) bytes += item.Name + "\t" + item.Title + "\r\n";
+std::string ListFileBytes(std::span<const CatalogueEntry> items) {
+  std::string bytes = std::string(ListFileMark) + "\r\n#\r\n";
+  for (const CatalogueEntry& item : items) bytes += item.Name + "\t" + item.Title + "\r\n";
   return bytes;
 }

@@ -1,15 +1,16 @@
 // pitool import IMAGE... (OUT.pi | --outdir DIR) [options]: pictures of any
-// kind libvips reads as Pi pictures. Several pictures are read and
-// quantised at once, one thread each; the encoder runs on the one emulated
-// machine, so encoding and writing take turns under a lock.
+// kind libvips reads with its trusted loaders as Pi pictures. Several
+// pictures are read and quantised at once, one thread each, as many as the
+// memory budget holds; the encoder runs on the one emulated machine, so
+// encoding and writing take turns under a lock.
 #include <algorithm>
 #include <filesystem>
-#include <iostream>
 #include <mutex>
 #include <thread>
 
 #include "pi/pi_encoder.h"
 #include "pitool_batch.h"
+#include "pitool_catalogue.h"
 #include "pitool_import.h"
 #include "pitool_module.h"
 #include "pitool_save.h"
@@ -27,100 +28,121 @@ void ReadIndexedLine(std::uint16_t line, std::uint8_t* colours, void* context) {
   std::copy(row, row + picture.Width, colours);
 }
 
-// Encodes into out through a temporary file renamed into place.
-int WritePicture(const std::string& in, const std::string& out, IndexedPicture& picture,
-                 const ImportSettings& settings) {
+// Encodes into the job's output through a temporary file renamed into place.
+int WritePicture(const ImportJob& job, IndexedPicture& picture) {
   std::lock_guard lock(EncoderLock);
-  std::string comment = ImportTitle(in, settings), reason;
+  std::string reason;
   PiPictureToSave save;
   save.Width = static_cast<std::uint16_t>(picture.Width);
   save.Height = static_cast<std::uint16_t>(picture.Height);
   save.Palette = picture.Palette;
-  save.Comment = comment;
+  save.Comment = job.Comment;
   save.Source = PiLineSource{ReadIndexedLine, &picture};
-  if (SavePi(out, save, reason) != 0) return Refuse(out, reason);
+  if (SavePi(job.Output, save, reason) != 0) return Refuse(job.Output, reason);
   return ExitOk;
 }
 
-// One picture; the exit code. Safe to run on several threads at once.
-int ImportPicture(const std::string& in, const std::string& out, const ImportSettings& settings) {
-  if (SameFile(in, out)) return Refuse(out, IsTheInput);
+// Reads and quantises the picture once its memory fits in the budget.
+bool ReadIndexed(const ImportJob& job, const ImportSettings& settings, MemoryBudget& budget,
+                 IndexedPicture& picture, std::string& reason) {
+  SourceHeader header;
+  Placement place;
   ScaledPicture scaled;
+  if (!ReadSourceHeader(job.Source, header, reason) || !PlacePicture(header, settings, place, scaled, reason))
+    return false;
+  std::uint64_t needed = MemoryNeeded(header, place, scaled);
+  if (!TakeMemory(budget, needed, header, reason)) return false;
+  bool read = ReadScaledPicture(job.Source, header, place, settings, scaled, reason) &&
+              QuantisePicture(scaled, settings, picture, reason);
+  scaled.Rgba = {};
+  GiveMemoryBack(budget, needed);
+  return read;
+}
+
+// One picture; the exit code. Safe to run on several threads at once.
+int ImportPicture(const ImportJob& job, const ImportSettings& settings, MemoryBudget& budget) {
+  if (SameFile(job.Source, job.Output)) return Refuse(job.Output, IsTheInput);
   IndexedPicture picture;
   std::string reason;
-  if (!ReadScaledPicture(in, settings, scaled, reason)) return Refuse(in, reason);
-  if (!QuantisePicture(scaled, settings, picture, reason)) return Refuse(in, reason);
-  return WritePicture(in, out, picture, settings);
+  if (!ReadIndexed(job, settings, budget, picture, reason)) return Refuse(job.Source, reason);
+  return WritePicture(job, picture);
 }
 
 unsigned Cores() { return std::max(1u, std::thread::hardware_concurrency()); }
 
-// Converts the files into outdir, `workers` at a time, libvips sharing the
-// cores among them.
-int ImportEach(const std::vector<std::string>& files, const std::string& outdir, const ImportSettings& settings) {
-  unsigned workers = std::min<unsigned>({Cores(), MaxWorkers, static_cast<unsigned>(files.size())});
+std::vector<std::string> Sources(const std::vector<ImportJob>& jobs) {
+  std::vector<std::string> sources;
+  for (const ImportJob& job : jobs) sources.push_back(job.Source);
+  return sources;
+}
+
+// Imports the jobs, `workers` at a time, libvips sharing the cores among
+// them; returns how many failed, or -1 when libvips did not start.
+long ImportEach(const std::vector<ImportJob>& jobs, const ImportSettings& settings) {
+  unsigned workers = std::min<unsigned>({Cores(), MaxWorkers, static_cast<unsigned>(jobs.size())});
   std::string reason;
-  if (!StartImageLibrary("pitool", static_cast<int>(Cores() / std::max(1u, workers)), reason))
-    return Refuse("libvips", reason);
-  PrepareLoaders(files);
-  return ConvertEach(
-      files, outdir, ".pi",
-      [&](const std::string& in, const std::string& out) { return ImportPicture(in, out, settings); }, workers);
+  if (!StartImageLibrary("pitool", static_cast<int>(Cores() / std::max(1u, workers)), reason)) {
+    Refuse("libvips", reason);
+    return -1;
+  }
+  PrepareLoaders(Sources(jobs));
+  MemoryBudget budget(settings.MaxMemory);
+  return static_cast<long>(ConvertNumbered(
+      jobs.size(), [&](std::size_t i) { return ImportPicture(jobs[i], settings, budget); }, workers));
 }
 
-std::string Lower(std::string text) {
-  for (char& c : text)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return text;
+void ReportLeftOut(const std::vector<LeftOutSource>& leftOut) {
+  for (const LeftOutSource& source : leftOut) WriteMessageLine("pitool: " + source.Source + ": " + source.Reason);
 }
 
-// The pictures of the folder that import would turn into new Pi pictures:
-// not Pi pictures, not hidden, no "NAME.pi" yet, one per name, readable by
-// libvips. Sorted by name.
-std::vector<std::string> PicturesToImport(const std::string& folder) {
+int ImportIntoFolder(const std::vector<std::string>& files, const std::string& outdir, const ImportSettings& settings) {
+  if (!std::filesystem::is_directory(outdir)) return Refuse(outdir, "not a folder");
+  ImportPlan plan = PlanImports(files, outdir, settings, false);
+  ReportLeftOut(plan.LeftOut);
+  long failed = ImportEach(plan.Jobs, settings);
+  return failed == 0 && plan.LeftOut.empty() ? ExitOk : ExitBadInput;
+}
+
+// The pictures of the folder that are not Pi pictures, not hidden, and
+// that libvips has a loader for (trusted or not: those it would read only
+// with an untrusted one are refused, each with its line). Sorted by name.
+std::vector<std::string> FolderSources(const std::string& folder) {
   std::vector<std::filesystem::path> files;
-  std::vector<std::string> piStems, taken, result;
   for (const auto& entry : std::filesystem::directory_iterator(folder)) {
     std::error_code error;
-    if (!entry.is_regular_file(error)) continue;
     const std::filesystem::path& path = entry.path();
-    if (Lower(path.extension().string()) == ".pi") {
-      piStems.push_back(path.stem().string());
-    } else if (!path.filename().string().starts_with(".")) {
+    if (entry.is_regular_file(error) && !HasPiExtension(path) &&
+        !path.filename().string().starts_with("."))
       files.push_back(path);
-    }
   }
   std::sort(files.begin(), files.end());
-  for (const std::filesystem::path& path : files) {
-    std::string stem = path.stem().string();
-    if (std::find(piStems.begin(), piStems.end(), stem) != piStems.end()) continue;
-    if (!ImageLibraryReads(path.string())) continue;
-    if (std::find(taken.begin(), taken.end(), stem) != taken.end()) {
-      WriteMessageLine("pitool: " + path.string() + ": left out, another picture of that name gives " + stem + ".pi");
-      continue;
-    }
-    taken.push_back(stem);
-    result.push_back(path.string());
-  }
-  return result;
+  std::vector<std::string> sources;
+  for (const std::filesystem::path& path : files)
+    if (ImageLibraryReads(path.string())) sources.push_back(path.string());
+  return sources;
 }
 
 }  // namespace
 
-int PitoolImportFolder(const std::string& folder) {
+int PitoolImportFolder(const FolderImport& request) {
   std::string reason;
   if (!StartImageLibrary("pitool", static_cast<int>(Cores()), reason)) return Refuse("libvips", reason);
-  std::vector<std::string> pictures;
+  ImportSettings settings;
+  settings.MaxMemory = request.MaxMemory;
+  ImportPlan plan;
   try {
-    pictures = PicturesToImport(folder);
+    plan = PlanImports(FolderSources(request.Folder), request.Folder, settings, true);
   } catch (const std::filesystem::filesystem_error& failure) {
-    return Refuse(folder, failure.code().message());
+    return Refuse(request.Folder, failure.code().message());
   }
-  if (pictures.empty()) return ExitOk;
-  int result = ImportEach(pictures, folder, ImportSettings{});
-  std::cout << folder << ": " << pictures.size()
-            << (result == ExitOk ? " pictures imported\n" : " pictures to import, not all imported\n");
-  return result;
+  ReportLeftOut(plan.LeftOut);
+  if (plan.Jobs.empty()) return ExitOk;
+  long failed = ImportEach(plan.Jobs, settings);
+  if (failed < 0) return ExitBadInput;
+  std::size_t total = plan.Jobs.size(), done = total - static_cast<std::size_t>(failed);
+  std::string imported = CountOf(total, "picture") + " imported";
+  WriteOutputLine(request.Folder + ": " + (failed == 0 ? imported : std::to_string(done) + " of " + imported));
+  return failed == 0 ? ExitOk : ExitBadInput;
 }
 
 int PitoolImportCommand(const std::vector<std::string>& arguments) {
@@ -131,11 +153,9 @@ int PitoolImportCommand(const std::vector<std::string>& arguments) {
   if (problem = ParseImportArguments(args, settings, files); !problem.empty()) return UsageError(problem);
   if (!outdir.empty()) {
     if (files.empty()) return UsageError("import --outdir DIR takes one or more pictures");
-    return ImportEach(files, outdir, settings);
+    return ImportIntoFolder(files, outdir, settings);
   }
   if (files.size() != 2) return UsageError("import takes IMAGE OUT.pi (or IMAGE... --outdir DIR)");
-  std::string reason;
-  if (!StartImageLibrary("pitool", static_cast<int>(Cores()), reason)) return Refuse("libvips", reason);
-  PrepareLoaders({files[0]});
-  return ImportPicture(files[0], files[1], settings);
+  long failed = ImportEach({{files[0], files[1], ImportTitle(files[0], settings)}}, settings);
+  return failed == 0 ? ExitOk : ExitBadInput;
 }

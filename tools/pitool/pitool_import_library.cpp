@@ -3,6 +3,15 @@
 // whole import, and the common formats need none of them: libvips starts
 // without them, and they are loaded only when a picture turns up that its
 // own loaders do not take.
+//
+// Import reads only with the loaders libvips trusts: the others (ImageMagick,
+// which hands PostScript and more to outside programs, PDF, JPEG 2000, ...)
+// are blocked, with SVG through librsvg allowed again (read as a stream, it
+// reads no other file, and it refuses entity loops and runaway nesting:
+// pitool_import_vips.cpp). Blocking marks the
+// loaders registered so far, so it is done again after the modules load.
+// A blocked loader may still open the file before it notices (libvips's
+// PDF loader does), so such files are refused before any loader sees them.
 #include <gmodule.h>
 #include <vips/vips8>
 
@@ -38,6 +47,11 @@ bool StartWithoutModules(const char* program) {
   return started;
 }
 
+void BlockUntrustedLoaders() {
+  vips_block_untrusted_set(TRUE);
+  vips_operation_block_set("VipsForeignLoadSvg", FALSE);
+}
+
 // Loads every module of libvips's module folder, as libvips itself would at
 // start: each registers its loaders when opened.
 void LoadImageModules() {
@@ -50,6 +64,7 @@ void LoadImageModules() {
     if (path.extension() != "." G_MODULE_SUFFIX) continue;
     if (GModule* module = g_module_open(path.c_str(), G_MODULE_BIND_LAZY)) g_module_make_resident(module);
   }
+  BlockUntrustedLoaders();
 }
 
 // True when libvips, with the loaders it has now, takes the file. Only a
@@ -75,7 +90,7 @@ bool NeedsNoModule(const std::string& path) {
 std::string OneLineMessage(std::string text) {
   while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
   for (std::size_t at; (at = text.find('\n')) != std::string::npos;) text.replace(at, 1, "; ");
-  return text;
+  return text.empty() ? "libvips could not read it (it may be cut short)" : text;
 }
 
 bool StartImageLibrary(const char* program, int threads, std::string& reason) {
@@ -87,6 +102,7 @@ bool StartImageLibrary(const char* program, int threads, std::string& reason) {
       return false;
     }
     vips_cache_set_max(0);  // every picture is read once
+    BlockUntrustedLoaders();
     g_log_set_handler("VIPS", G_LOG_LEVEL_WARNING, IgnoreWarning, nullptr);
     started = true;
   }

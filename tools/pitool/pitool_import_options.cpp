@@ -53,6 +53,8 @@ std::string TakeValue(const std::string& option, const std::string& value, Impor
     if (!ParseDither(value, settings.Dither)) return "--dither takes a level from 0 to 1";
   } else if (option == "--background") {
     if (!ParseBackground(value, settings.Background)) return "--background takes RRGGBB in hexadecimal";
+  } else if (option == "--max-memory") {
+    if (!ParseMemorySize(value, settings.MaxMemory)) return std::string(MaxMemoryUsage);
   } else {
     return TakeTitle(value, settings);
   }
@@ -73,7 +75,7 @@ std::string ParseImportArguments(const std::vector<std::string>& args, ImportSet
     } else if (arg == "--aspect") {
       settings.Aspect = true;
     } else if (arg == "--size" || arg == "--colours" || arg == "--colors" || arg == "--dither" ||
-               arg == "--background" || arg == "--title") {
+               arg == "--background" || arg == "--title" || arg == "--max-memory") {
       if (i + 1 == args.size()) return arg + " needs a value";
       if (std::string problem = TakeValue(arg, args[++i], settings); !problem.empty()) return problem;
       sized = sized || arg == "--size";

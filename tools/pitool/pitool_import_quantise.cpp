@@ -8,6 +8,7 @@
 #include <memory>
 #include <numeric>
 
+#include "machine/shown_colour.h"
 #include "pitool_import.h"
 
 namespace {
@@ -23,8 +24,9 @@ struct LiqFree {
 template <typename T>
 using LiqPointer = std::unique_ptr<T, LiqFree>;
 
-// The Pi palette byte of a libimagequant component: its four-bit level
-// (posterised components are level x 17) in the upper nibble.
+// The palette byte of the level the machine shows nearest to a component:
+// the level in the upper four bits. libimagequant, posterised to four bits,
+// chooses components of level x 17, as the machine shows them.
 std::uint8_t LevelByte(unsigned char component) { return static_cast<std::uint8_t>((component + 8) / 17 << 4); }
 
 // The pixels rounded to the colours the machine shows. The colours are
@@ -33,7 +35,7 @@ std::uint8_t LevelByte(unsigned char component) { return static_cast<std::uint8_
 // level, wasting palette entries. Dithering works on the exact pixels.
 std::vector<std::uint8_t> OnLevels(const std::vector<std::uint8_t>& rgba) {
   std::vector<std::uint8_t> levels(rgba.size());
-  for (std::size_t i = 0; i < rgba.size(); ++i) levels[i] = static_cast<std::uint8_t>((rgba[i] + 8) / 17 * 17);
+  for (std::size_t i = 0; i < rgba.size(); ++i) levels[i] = ShownComponent(LevelByte(rgba[i]));
   return levels;
 }
 

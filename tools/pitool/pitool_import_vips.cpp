@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <string_view>
 
 #include "pitool_import.h"
 
@@ -15,11 +16,6 @@ namespace {
 constexpr double PixelAspect = 1.2;           // a pixel of the 640x400 screen shown at 4:3 is 1.2 times taller than wide
 constexpr double MaxSourcePixels = 1 << 30;   // larger pictures are refused before decoding
 constexpr int MaxKeptWidth = 1280, MinKeptWidth = 8, MaxKeptHeight = 65535;
-
-struct Placement {
-  int Width, Height;              // the source resampled to this size
-  int CropLeft = 0, CropTop = 0;  // then this much cut off (Fill)
-};
 
 constexpr double MaxScaledSide = 1 << 20;  // bounds the resampled size of an extremely narrow picture
 
@@ -80,10 +76,10 @@ vips::VImage Flattened(vips::VImage image, const ImportSettings& settings) {
   return image;
 }
 
-// Components scaled for quantising, and an opaque alpha band as
-// libimagequant takes it.
+// Bytes for quantising, and an opaque alpha band as libimagequant takes it.
 vips::VImage ForQuantising(vips::VImage image, const ImportSettings& settings) {
-  image = Flattened(image, settings).linear(LevelScale, 0.5).cast(VIPS_FORMAT_UCHAR);  // cast truncates: +0.5 rounds
+  image = Flattened(image, settings);
+  if (image.format() != VIPS_FORMAT_UCHAR) image = image.linear(1, 0.5).cast(VIPS_FORMAT_UCHAR);  // cast truncates
   return image.bandjoin_const({255});
 }
 
@@ -102,20 +98,38 @@ vips::VImage Enlarged(const vips::VImage& image, double hscale, double vscale, i
                           ->set("extend", VIPS_EXTEND_COPY));
 }
 
+// An SVG picture is read as a stream with no file name: librsvg then
+// resolves no reference to another file (given the name, it reads those of
+// the picture's own folder and below into the picture).
+bool ReadAsStream(const std::string& path) {
+  const char* loader = vips_foreign_find_load(path.c_str());
+  vips_error_clear();
+  return loader != nullptr && std::string_view(loader).starts_with("VipsForeignLoadSvg");
+}
+
+vips::VImage Opened(const std::string& path, vips::VOption* options) {
+  if (!ReadAsStream(path)) return vips::VImage::new_from_file(path.c_str(), options);
+  return vips::VImage::new_from_source(vips::VSource::new_from_file(path.c_str()), "", options);
+}
+
+vips::VImage Thumbnail(const std::string& path, int width, vips::VOption* options) {
+  if (!ReadAsStream(path)) return vips::VImage::thumbnail(path.c_str(), width, options);
+  return vips::VImage::thumbnail_source(vips::VSource::new_from_file(path.c_str()), width, options);
+}
+
 // The picture read, upright, at width x height: reduced by Lanczos3 (on
 // load where the format allows), enlarged by Enlarged.
 // sourceWidth x sourceHeight is the source's size once upright.
 vips::VImage Resampled(const std::string& path, int sourceWidth, int sourceHeight, int width, int height,
                        const ImportSettings& settings) {
   if (width <= sourceWidth && height <= sourceHeight) {
-    return vips::VImage::thumbnail(path.c_str(), width,
-                                   vips::VImage::option()
-                                       ->set("height", height)
-                                       ->set("size", VIPS_SIZE_FORCE)
-                                       ->set("fail_on", VIPS_FAIL_ON_TRUNCATED));
+    return Thumbnail(path, width,
+                     vips::VImage::option()
+                         ->set("height", height)
+                         ->set("size", VIPS_SIZE_FORCE)
+                         ->set("fail_on", VIPS_FAIL_ON_TRUNCATED));
   }
-  auto load = vips::VImage::option()->set("fail_on", VIPS_FAIL_ON_TRUNCATED);
-  vips::VImage image = vips::VImage::new_from_file(path.c_str(), load).autorot();
+  vips::VImage image = Opened(path, vips::VImage::option()->set("fail_on", VIPS_FAIL_ON_TRUNCATED)).autorot();
   image = Flattened(image, settings);  // before interpolating, so that transparent colours do not bleed
   double hscale = static_cast<double>(width) / image.width(), vscale = static_cast<double>(height) / image.height();
   if (hscale < 1 || vscale < 1) {
@@ -128,31 +142,69 @@ vips::VImage Resampled(const std::string& path, int sourceWidth, int sourceHeigh
   return Enlarged(image, hscale, vscale, width, height);
 }
 
+// The header's facts that tell what decoding the picture takes.
+void ReadDecodingFacts(vips::VImage& image, SourceHeader& header) {
+  VipsImage* raw = image.get_image();
+  header.Bands = image.bands();
+  header.BytesPerBand = static_cast<int>(vips_format_sizeof(image.format()));
+  const char* loader = nullptr;
+  if (vips_image_get_typeof(raw, VIPS_META_LOADER) && vips_image_get_string(raw, VIPS_META_LOADER, &loader) == 0)
+    header.Loader = loader;
+  int interlaced = 0;
+  if (vips_image_get_typeof(raw, "interlaced")) vips_image_get_int(raw, "interlaced", &interlaced);
+  header.Interlaced = interlaced != 0;
+  const char* subsample = nullptr;
+  if (vips_image_get_typeof(raw, "jpeg-chroma-subsample") &&
+      vips_image_get_string(raw, "jpeg-chroma-subsample", &subsample) == 0)
+    header.Subsampled = std::string_view(subsample) != "4:4:4";
+}
+
 }  // namespace
 
-bool ReadScaledPicture(const std::string& path, const ImportSettings& settings, ScaledPicture& picture,
-                       std::string& reason) {
+bool ReadSourceHeader(const std::string& path, SourceHeader& header, std::string& reason) {
   std::error_code error;
   if (!std::filesystem::is_regular_file(path, error)) {
     reason = std::filesystem::exists(path, error) ? "not a regular file" : "file not found";
     return false;
   }
+  if (std::string format = UntrustedFormat(path); !format.empty()) {
+    reason = format + ": not opened; import reads pictures only with the loaders libvips trusts";
+    return false;
+  }
   try {
-    vips::VImage header = vips::VImage::new_from_file(
-        path.c_str(), vips::VImage::option()->set("access", VIPS_ACCESS_SEQUENTIAL));
-    int width = header.width(), height = header.height();
-    if (static_cast<double>(width) * height > MaxSourcePixels) {
-      reason = "it is larger than a gigapixel (" + std::to_string(width) + "x" + std::to_string(height) + ")";
+    vips::VImage image = Opened(path, vips::VImage::option()->set("access", VIPS_ACCESS_SEQUENTIAL));
+    header = SourceHeader{};
+    header.Width = image.width();
+    header.Height = image.height();
+    if (static_cast<double>(header.Width) * header.Height > MaxSourcePixels) {
+      reason = "it is larger than a gigapixel (" + std::to_string(header.Width) + "x" +
+               std::to_string(header.Height) + ")";
       return false;
     }
-    if (vips_image_get_orientation_swap(header.get_image())) std::swap(width, height);
-    Placement place{width, height};
-    if (settings.Sizing == ImportSizing::Keep) {
-      if (!Keep(width, height, picture, reason)) return false;
-    } else {
-      place = Place(width, height, settings, picture);
-    }
-    vips::VImage image = Resampled(path, width, height, place.Width, place.Height, settings);
+    if (vips_image_get_orientation_swap(image.get_image())) std::swap(header.Width, header.Height);
+    ReadDecodingFacts(image, header);
+  } catch (const vips::VError& failure) {
+    reason = OneLineMessage(failure.what());
+    vips_error_clear();
+    return false;
+  }
+  return true;
+}
+
+bool PlacePicture(const SourceHeader& header, const ImportSettings& settings, Placement& place,
+                  ScaledPicture& picture, std::string& reason) {
+  if (settings.Sizing == ImportSizing::Keep) {
+    place = Placement{header.Width, header.Height};
+    return Keep(header.Width, header.Height, picture, reason);
+  }
+  place = Place(header.Width, header.Height, settings, picture);
+  return true;
+}
+
+bool ReadScaledPicture(const std::string& path, const SourceHeader& header, const Placement& place,
+                       const ImportSettings& settings, ScaledPicture& picture, std::string& reason) {
+  try {
+    vips::VImage image = Resampled(path, header.Width, header.Height, place.Width, place.Height, settings);
     if (place.CropLeft > 0 || place.CropTop > 0)
       image = image.extract_area(place.CropLeft, place.CropTop, picture.Width, picture.Height);
     image = ForQuantising(image, settings);

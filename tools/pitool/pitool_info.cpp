@@ -49,7 +49,7 @@ void PrintHeader(const std::uint8_t* bytes, const PiHeader& header, std::uint64_
   std::string comment(reinterpret_cast<const char*>(bytes) + header.CommentStart, header.CommentLength);
   bool doubled = header.Aspect[0] == 0x02 && header.Aspect[1] == 0x01;
   std::cout << "signature: Pi\n"
-            << "comment: \"" << SjisToUtf8(comment) << "\" (" << header.CommentLength << " bytes)\n"
+            << "comment: \"" << VisibleText(SjisToUtf8(comment)) << "\" (" << header.CommentLength << " bytes)\n"
             << "mode: " << Hex(header.Mode) << "h"
             << (header.Mode & 0x80 ? " (default palette, none in the file)" : " (palette in the file)")
             << "\n"

@@ -1,6 +1,7 @@
 // pitool: Pi pictures from and to PNG, other pictures imported, what a Pi
 // file's header says, and list files for folders.
 // Each sub-command is one entry of the command table.
+#include <algorithm>
 #include <iostream>
 #include <string>
 #include <string_view>
@@ -20,12 +21,13 @@ const PitoolCommand PitoolCommands[] = {
      RunThumbnail},
     {"import", "import IMAGE OUT.pi [options] | import IMAGE... --outdir DIR [options]\n"
      "        [--fill | --size WxH | --keep] [--aspect] [--colours N] [--dither 0..1] [--background RRGGBB]"
-     " [--title TEXT]",
-     "any picture (PNG, JPEG, GIF, WebP, TIFF...) as a full-screen Pi picture of at most 16 colours",
+     " [--title TEXT]\n        [--max-memory SIZE]",
+     "any picture (PNG, JPEG, GIF, WebP, TIFF, HEIF, SVG...) as a full-screen Pi picture of at most 16 colours;"
+     "\n      PostScript, PDF and formats only ImageMagick reads are refused unopened",
      RunImport},
-    {"catalogue", "catalogue DIR [--import] [--output FILE] [--force]",
-     "a list file for every Pi picture in DIR (and menu.pi, doc.pi where missing);"
-     " --import first imports its other pictures",
+    {"catalogue", "catalogue DIR [--import [--max-memory SIZE]] [--output FILE] [--force]",
+     "list files for every Pi picture in DIR, 80 to a list (and menu.pi, doc.pi where missing);"
+     "\n      --import first imports its other pictures",
      RunCatalogue},
     {"check", "check LIST | CONTAINER [--list NAME]",
      "each entry's files, how each was found, what is missing or does not decode, what the list cuts",
@@ -37,14 +39,25 @@ const std::size_t PitoolCommandCount = std::size(PitoolCommands);
 
 namespace {
 
+constexpr const char* ExitCodes =
+    "Exit codes: 0 done, 1 bad input (nothing is left behind), 2 wrong usage,\n"
+    "130 or 143 stopped by Ctrl+C or a kill (the file being written is not made).\n";
+
 void PrintHelp() {
   std::cout << "usage: pitool COMMAND ARGUMENTS...\n\n";
   for (const PitoolCommand& command : PitoolCommands) {
     std::cout << "  pitool " << command.Synopsis << "\n      " << command.Summary << "\n";
   }
-  std::cout << "  pitool --help | --version\n\n"
-               "Exit codes: 0 done, 1 bad input (nothing is left behind), 2 wrong usage,\n"
-               "130 or 143 stopped by Ctrl+C or a kill (the file being written is not made).\n";
+  std::cout << "  pitool COMMAND --help | pitool --help | --version\n\n" << ExitCodes;
+}
+
+void PrintCommandHelp(const PitoolCommand& command) {
+  std::cout << "usage: pitool " << command.Synopsis << "\n  " << command.Summary << "\n\n"
+            << "See pitool(1) for the options.\n" << ExitCodes;
+}
+
+bool AsksForHelp(const std::vector<std::string>& args) {
+  return std::find(args.begin(), args.end(), "--help") != args.end();
 }
 
 }  // namespace
@@ -64,7 +77,13 @@ int main(int argc, char** argv) {
     return ExitOk;
   }
   for (const PitoolCommand& command : PitoolCommands) {
-    if (first == command.Name) return command.Run(std::vector<std::string>(args.begin() + 1, args.end()));
+    if (first != command.Name) continue;
+    std::vector<std::string> rest(args.begin() + 1, args.end());
+    if (AsksForHelp(rest)) {
+      PrintCommandHelp(command);
+      return ExitOk;
+    }
+    return command.Run(rest);
   }
   return UsageError("unknown command '" + args[0] + "'");
 }

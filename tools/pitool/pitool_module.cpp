@@ -54,4 +54,4 @@ int CallModule(const char* name, const Argument& argument) {
 
 int RunImport(const std::vector<std::string>& args) { return CallModule(ImportCommandEntry, args); }
 
-int ImportFolder(const std::string& folder) { return CallModule(ImportFolderEntry, folder); }
+int ImportFolder(const FolderImport& request) { return CallModule(ImportFolderEntry, request); }

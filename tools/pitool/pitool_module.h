@@ -4,6 +4,7 @@
 // points, which pitool looks up by name.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -11,11 +12,17 @@
 extern "C" int PitoolImportCommand(const std::vector<std::string>& args);
 inline constexpr char ImportCommandEntry[] = "PitoolImportCommand";
 
-// Imports every picture of `folder` that is not a Pi picture and has no Pi
-// picture of the same name yet (for catalogue --import); the exit code.
-extern "C" int PitoolImportFolder(const std::string& folder);
+// What catalogue --import asks of import.
+struct FolderImport {
+  std::string Folder;
+  std::uint64_t MaxMemory = 0;  // bytes the pictures being read at once may take
+};
+
+// Imports every picture of the folder that is not a Pi picture and has not
+// been imported yet (for catalogue --import); the exit code.
+extern "C" int PitoolImportFolder(const FolderImport& request);
 inline constexpr char ImportFolderEntry[] = "PitoolImportFolder";
 
 // pitool's side: the same through the module, or a refusal saying why the
 // module could not be opened.
-int ImportFolder(const std::string& folder);
+int ImportFolder(const FolderImport& request);

@@ -2,8 +2,11 @@
 
 #include <sys/stat.h>
 
+#include <cctype>
+#include <charconv>
 #include <filesystem>
 #include <cstdio>
+#include <limits>
 #include <iostream>
 #include <mutex>
 #include <system_error>
@@ -34,7 +37,56 @@ std::string HeaderProblem(const std::string& piFile) {
   return "the file ends inside its header";
 }
 
+// cat -v's form of a byte below 80h that is a control: ^@ to ^_, ^?.
+std::string CaretForm(std::uint8_t byte) {
+  return byte == 0x7F ? "^?" : std::string{'^', static_cast<char>(byte + 0x40)};
+}
+
+bool IsControl(std::uint8_t byte) { return byte < 0x20 || byte == 0x7F; }
+
+// The length of the well-formed UTF-8 character at the start of text, or 0.
+std::size_t Utf8Length(std::string_view text) {
+  auto byte = [&](std::size_t i) { return static_cast<std::uint8_t>(text[i]); };
+  std::uint8_t lead = byte(0);
+  std::size_t length = lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3
+                       : lead >= 0xF0 && lead <= 0xF4                          ? 4
+                                                                               : 0;
+  if (length == 0 || text.size() < length) return 0;
+  std::uint8_t low = lead == 0xE0 ? 0xA0 : lead == 0xF0 ? 0x90 : 0x80;
+  std::uint8_t high = lead == 0xED ? 0x9F : lead == 0xF4 ? 0x8F : 0xBF;
+  if (byte(1) < low || byte(1) > high) return 0;
+  for (std::size_t i = 2; i < length; ++i)
+    if (byte(i) < 0x80 || byte(i) > 0xBF) return 0;
+  return length;
+}
+
 }  // namespace
+
+std::string VisibleText(std::string_view text) {
+  std::string shown;
+  for (std::size_t i = 0; i < text.size();) {
+    auto byte = static_cast<std::uint8_t>(text[i]);
+    std::size_t length = byte < 0x80 ? 1 : Utf8Length(text.substr(i));
+    if (byte < 0x80) {
+      shown += IsControl(byte) ? CaretForm(byte) : std::string(1, text[i]);
+    } else if (length == 2 && byte == 0xC2 && static_cast<std::uint8_t>(text[i + 1]) < 0xA0) {
+      shown += "M-" + CaretForm(static_cast<std::uint8_t>(text[i + 1]) - 0x80);  // a C1 control
+    } else if (length > 0) {
+      shown.append(text.substr(i, length));
+    } else {
+      std::uint8_t low = byte - 0x80;
+      shown += "M-" + (IsControl(low) ? CaretForm(low) : std::string(1, static_cast<char>(low)));
+      length = 1;
+    }
+    i += length;
+  }
+  return shown;
+}
+
+void WriteOutputLine(std::string_view line) {
+  std::string text = VisibleText(line) + "\n";
+  std::fwrite(text.data(), 1, text.size(), stdout);
+}
 
 std::uint16_t StartPitoolMachine() {
   alignas(16) static std::uint8_t workBuffer[PitoolWorkParagraphs * 16];
@@ -86,7 +138,7 @@ int Refuse(std::string_view file, std::string_view reason) {
 void WriteMessageLine(std::string_view line) {
   std::lock_guard lock(MessageLock);
   std::string text = ProgressShown ? "\r\x1b[K" : "";
-  text.append(line).append("\n");
+  text.append(VisibleText(line)).append("\n");
   std::fwrite(text.data(), 1, text.size(), stderr);
   std::fflush(stderr);
   ProgressShown = false;
@@ -100,7 +152,37 @@ void WriteProgressLine(std::string_view text, bool last) {
   ProgressShown = !last;
 }
 
+bool ParseMemorySize(std::string_view text, std::uint64_t& bytes) {
+  std::uint64_t number = 0;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+  if (error != std::errc() || end == text.data() || number == 0) return false;
+  std::string unit(end, text.data() + text.size());
+  for (char& c : unit) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  if (unit.ends_with("IB")) unit.erase(unit.size() - 2);
+  else if (unit.size() == 2 && unit.back() == 'B') unit.pop_back();
+  static constexpr std::string_view Units = "KMGT";
+  int shift = 0;
+  if (unit.size() == 1 && Units.find(unit[0]) != std::string_view::npos) {
+    shift = 10 * (static_cast<int>(Units.find(unit[0])) + 1);
+  } else if (!unit.empty() && unit != "B") {
+    return false;
+  }
+  if (number > (std::numeric_limits<std::uint64_t>::max() >> shift)) return false;
+  bytes = number << shift;
+  return true;
+}
+
+std::string MemoryText(std::uint64_t bytes) {
+  constexpr double MiB = 1 << 20, GiB = 1 << 30;
+  char text[32];
+  if (bytes >= (std::uint64_t{10} << 30)) std::snprintf(text, sizeof text, "%.0f GiB", bytes / GiB);
+  else if (bytes >= (std::uint64_t{1} << 30)) std::snprintf(text, sizeof text, "%.1f GiB", bytes / GiB);
+  else if (bytes >= (std::uint64_t{1} << 20)) std::snprintf(text, sizeof text, "%.0f MiB", bytes / MiB);
+  else return CountOf(bytes, "byte");
+  return text;
+}
+
 int UsageError(std::string_view message) {
-  std::cerr << "pitool: " << message << "\nTry 'pitool --help'.\n";
+  std::cerr << "pitool: " << VisibleText(message) << "\nTry 'pitool --help'.\n";
   return ExitUsage;
 }

@@ -40,13 +40,42 @@ inline constexpr std::string_view IsTheInput = "is the input file itself; the ou
 // which tells a header cut short from one too long to read.
 std::string ResultText(std::int16_t result, const std::string& piFile = {});
 
+// The text (UTF-8) with every control byte shown as `cat -v` shows it:
+// ESC as ^[, DEL as ^?, a C1 control or a byte that is no part of a UTF-8
+// character as M-^[ and the like. Names and comments from elsewhere pass
+// through it before they reach a terminal, which would obey them.
+std::string VisibleText(std::string_view text);
+// The text with A to Z in lower case: names compared as DOS compares them.
+inline std::string AsciiLower(std::string text) {
+  for (char& c : text)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return text;
+}
+// "1 picture", "2 pictures".
+inline std::string CountOf(std::size_t count, std::string_view noun) {
+  return std::to_string(count) + " " + std::string(noun) + (count == 1 ? "" : "s");
+}
+// One line on standard output, its text made visible.
+void WriteOutputLine(std::string_view line);
+
 // "pitool: FILE: reason" on standard error; returns ExitBadInput.
 int Refuse(std::string_view file, std::string_view reason);
 // One whole line on standard error, written at once (several threads may
-// report); a progress line on the terminal is erased first.
+// report), its text made visible; a progress line on the terminal is erased
+// first.
 void WriteMessageLine(std::string_view line);
 // Rewrites the progress line in place; `last` ends it with a new line.
 void WriteProgressLine(std::string_view text, bool last);
+// The most memory the pictures import reads at once may take, unless
+// --max-memory says otherwise.
+inline constexpr std::uint64_t DefaultMaxMemory = std::uint64_t{1} << 30;
+// A --max-memory value: bytes, or a number with K, M, G or T (1024-based;
+// "MiB" and "MB" alike), e.g. 512M, 2G; false when it is none.
+bool ParseMemorySize(std::string_view text, std::uint64_t& bytes);
+// Bytes in the user's words: "805 MiB", "1.5 GiB".
+std::string MemoryText(std::uint64_t bytes);
+inline constexpr std::string_view MaxMemoryUsage = "--max-memory takes a size such as 512M or 2G";
+
 // The message and a pointer to --help on standard error; returns ExitUsage.
 int UsageError(std::string_view message);
 
