@@ -13,15 +13,15 @@ set(PXAVU_WEB_LIST "pxavu.lst" CACHE STRING "The list file of the bundled collec
 set(PXAVU_WEB_FONT "${PXAVU_SOURCE_DIR}/build/pxavu-font.hex" CACHE FILEPATH
     "The glyph file of the page (<native build>/pxavu-font.hex)")
 
+pxavu_library(pxavu_host_disk DIRS src/host/disk)
 # Containers without libarchive: floppy images open, archives are refused
 # with a message; the overlay's cache folders are the native program's.
-pxavu_library(pxavu_host_container DIRS src/host/container LINKS pxavu_machine)
+pxavu_library(pxavu_host_container DIRS src/host/container LINKS pxavu_machine pxavu_host_disk)
 pxavu_library(pxavu_host_posix DIRS src/host/posix EXCLUDE collection_open.cpp
               LINKS pxavu_machine pxavu_host_container)
 pxavu_library(pxavu_host_shared DIRS src/host/shared EXCLUDE png_write.cpp LINKS pxavu_machine)
 pxavu_library(pxavu_host_headless DIRS src/host/headless LINKS pxavu_host_posix pxavu_host_shared)
 pxavu_library(pxavu_host_tool DIRS src/host/tool LINKS pxavu_host_posix)
-pxavu_library(pxavu_host_disk DIRS src/host/disk)
 pxavu_library(pxavu_host_web DIRS src/host/web
               LINKS pxavu_shell pxavu_host_headless pxavu_host_posix pxavu_host_shared)
 

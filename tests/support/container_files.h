@@ -8,6 +8,10 @@
 #include <vector>
 
 struct ContainerMember {
+  ContainerMember() = default;
+  ContainerMember(std::string name, std::string bytes, bool folder = false, std::string linkTarget = "")
+      : Name(std::move(name)), Bytes(std::move(bytes)), Folder(folder), LinkTarget(std::move(linkTarget)) {}
+
   std::string Name;          // Shift-JIS bytes, "/" between folders
   std::string Bytes;         // a file's content
   bool Folder = false;

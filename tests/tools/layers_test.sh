@@ -15,8 +15,8 @@ allowed() {
         present) echo "machine base pi present" ;;
         menu) echo "machine base pi catalogue present menu" ;;
         shell) echo "machine base pi catalogue present menu shell" ;;
-        host/container) echo "machine host/container" ;;
-        host/posix) echo "machine host/container host/posix" ;;
+        host/container) echo "machine host/disk host/container" ;;
+        host/posix) echo "machine host/disk host/container host/posix" ;;
         host/shared) echo "machine host/posix host/shared" ;;
         host/headless) echo "machine host/posix host/shared host/headless" ;;
         host/tool) echo "machine host/posix host/tool" ;;

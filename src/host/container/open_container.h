@@ -7,8 +7,13 @@
 
 #include "host/container/byte_stream.h"
 #include "host/container/container.h"
+#include "host/disk/cd_sectors.h"
 
 // nullptr when the stream holds no container (error empty), or when it
 // holds one that cannot be opened (error says why).
 std::unique_ptr<Container> OpenContainer(std::unique_ptr<ByteStream> stream, const ContainerLimits& limits,
                                          std::string& error);
+// The ISO 9660 file system on a CD image's data track (from the image's
+// sync pattern, or from its cue sheet).
+std::unique_ptr<Container> OpenCdImage(std::unique_ptr<ByteStream> image, CdSectorLayout layout,
+                                       const ContainerLimits& limits, std::string& error);
