@@ -17,7 +17,7 @@ pxavu_library(pxavu_host_disk DIRS src/host/disk)
 # Containers without libarchive: floppy images open, archives are refused
 # with a message; the overlay's cache folders are the native program's.
 pxavu_library(pxavu_host_container DIRS src/host/container LINKS pxavu_machine pxavu_host_disk)
-pxavu_library(pxavu_host_posix DIRS src/host/posix EXCLUDE collection_open.cpp
+pxavu_library(pxavu_host_posix DIRS src/host/posix EXCLUDE collection_open.cpp container_file.cpp
               LINKS pxavu_machine pxavu_host_container)
 pxavu_library(pxavu_host_shared DIRS src/host/shared EXCLUDE png_write.cpp LINKS pxavu_machine)
 pxavu_library(pxavu_host_headless DIRS src/host/headless LINKS pxavu_host_posix pxavu_host_shared)

@@ -73,6 +73,33 @@ TEST(ArchiveContainer, EveryKindHoldsTheCollection) {
   }
 }
 
+TEST(ArchiveContainer, EveryDiskImageHoldsTheCollection) {
+  const std::vector<ContainerMember> members = FixtureCollection();
+  struct Case {
+    DiskKind kind;
+    const char* label;
+    const char* type;
+  };
+  const Case cases[] = {
+      {DiskKind::Hdm1232, "1232 KB", "FAT floppy image"},
+      {DiskKind::Hdm1232NoBpb, "1232 KB without a BPB", "FAT floppy image"},
+      {DiskKind::Fdi1232, "FDI", "FDI floppy image"},
+      {DiskKind::D88, "D88", "D88 floppy image"},
+      {DiskKind::D88TwoDisks, "D88 of two disks", "D88 floppy image"},
+      {DiskKind::Img1440, "1.44 MB", "FAT floppy image"},
+      {DiskKind::CdMode1, "raw CD, Mode 1", "ISO 9660 image"},
+      {DiskKind::CdMode2, "raw CD, Mode 2", "ISO 9660 image"},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    auto volume = OpenVolume(MakeDiskImage(c.kind, members), error);
+    ASSERT_NE(volume, nullptr) << c.label << ": " << error;
+    EXPECT_EQ(volume->Content().Kind(), c.type) << c.label;
+    for (const std::string& note : volume->Notes()) ADD_FAILURE() << c.label << ": " << note;
+    ExpectCollection(*volume, members, c.label);
+  }
+}
+
 TEST(ArchiveContainer, LzhFixtures) {
   const std::vector<ContainerMember> members = FixtureCollection();
   for (const char* name : {"LEVEL2.LZH", "LH6.LZH"}) {

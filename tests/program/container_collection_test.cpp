@@ -166,6 +166,7 @@ TEST_F(ContainerCollectionTest, EveryContainerPlaysAsTheFolderDoes) {
     std::function<std::string()> bytes;
   };
   auto archive = [this](ArchiveKind kind) { return [this, kind] { return MakeArchive(kind, members_); }; };
+  auto disk = [this](DiskKind kind) { return [this, kind] { return MakeDiskImage(kind, members_); }; };
   auto fixture = [](const char* name) {
     return [name] { return FileBytes(std::string(PXAVU_SOURCE_DIR) + "/tests/fixtures/" + name); };
   };
@@ -181,6 +182,12 @@ TEST_F(ContainerCollectionTest, EveryContainerPlaysAsTheFolderDoes) {
       {"iso-raw", "GALLERY.ISO", archive(ArchiveKind::IsoSjis)},
       {"named-oddly", "GALLERY.DAT", archive(ArchiveKind::ZipSjis)},  // known by content, not by name
       {"cab", "GALLERY.CAB", [this] { return CabinetOf(root_ + "/utf8"); }},
+      {"floppy-1232k", "GALLERY.HDM", disk(DiskKind::Hdm1232)},
+      {"floppy-no-bpb", "GALLERY.XDF", disk(DiskKind::Hdm1232NoBpb)},
+      {"fdi", "GALLERY.FDI", disk(DiskKind::Fdi1232)},
+      {"d88-two-disks", "GALLERY.D88", disk(DiskKind::D88TwoDisks)},
+      {"floppy-1440k", "GALLERY.IMG", disk(DiskKind::Img1440)},
+      {"cd-bin-mode2", "GALLERY.BIN", disk(DiskKind::CdMode2)},
   };
   for (const Kind& kind : kinds) {
     SCOPED_TRACE(kind.label);
@@ -207,6 +214,25 @@ TEST_F(ContainerCollectionTest, EveryContainerPlaysAsTheFolderDoes) {
     ASSERT_EQ(run.ExitCode, 0) << run.Stderr;
     EXPECT_EQ(CellColour(root_ + "/snaps/" + kind.label + "-again/menu.png", 0), 5);
   }
+}
+
+// A CD image with its cue sheet: pxavu is given the sheet, which names the
+// image beside it in another case, behind an audio track.
+TEST_F(ContainerCollectionTest, ACueSheetAndItsImage) {
+  PlayUtf8Folder(members_, "utf8");
+  const std::string folder = root_ + "/cue";
+  fs::create_directories(folder);
+  const std::string audio(2352 * 300, '\0');
+  WriteBytes(folder + "/GALLERY.BIN", audio + MakeDiskImage(DiskKind::CdMode1, members_));
+  WriteBytes(folder + "/gallery.cue",
+             "FILE \"gallery.bin\" BINARY\r\n"
+             "  TRACK 01 AUDIO\r\n    INDEX 01 00:00:00\r\n"
+             "  TRACK 02 MODE1/2352\r\n    INDEX 01 00:04:00\r\n");
+  PxavuProcess run = Play(folder, "gallery.cue", "cue");
+  ASSERT_EQ(run.ExitCode, 0) << run.Stderr;
+  EXPECT_EQ(run.Stderr, "");
+  ExpectSameAs("utf8", "cue");
+  EXPECT_EQ(EntriesUnder(folder), (std::vector<std::string>{"GALLERY.BIN", "gallery.cue"}));
 }
 
 // Folders as extractors leave them: raw Shift-JIS bytes, lower case, the

@@ -10,7 +10,11 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 
+#include "disk/cd_image_writer.h"
+#include "disk/fat_image_writer.h"
+#include "disk/floppy_wrapper_writer.h"
 #include "machine/sjis.h"
 
 namespace fs = std::filesystem;
@@ -159,6 +163,56 @@ std::string MakeArchive(ArchiveKind kind, const std::vector<ContainerMember>& me
   archive_write_free(a);
   Patch(bytes, standIns);
   return bytes;
+}
+
+namespace {
+
+// The members as the items of a FAT volume, each folder before what it holds.
+std::vector<FatImageItem> FatItems(const std::vector<ContainerMember>& members) {
+  std::vector<FatImageItem> items;
+  std::set<std::vector<std::string>> folders;
+  for (const ContainerMember& member : members) {
+    std::vector<std::string> path = SplitDosPath(member.Name);
+    for (std::size_t depth = 1; depth < path.size(); ++depth) {
+      std::vector<std::string> folder(path.begin(), path.begin() + static_cast<long>(depth));
+      if (folders.insert(folder).second) items.push_back(FatImageItem{folder, "", true});
+    }
+    if (!member.Folder) items.push_back(FatImageItem{path, member.Bytes, false});
+  }
+  return items;
+}
+
+std::string AsString(const std::vector<std::uint8_t>& bytes) { return std::string(bytes.begin(), bytes.end()); }
+
+std::vector<std::uint8_t> Flat(const FatImageLayout& layout, const std::vector<ContainerMember>& members) {
+  return WriteFatImage(layout, FatItems(members)).Bytes;
+}
+
+}  // namespace
+
+std::string MakeDiskImage(DiskKind kind, const std::vector<ContainerMember>& members) {
+  FatImageLayout layout = Layout1232K();
+  switch (kind) {
+    case DiskKind::Hdm1232: return AsString(Flat(layout, members));
+    case DiskKind::Hdm1232NoBpb:
+      layout.WithBpb = false;
+      return AsString(Flat(layout, members));
+    case DiskKind::Fdi1232: return AsString(WrapInFdi(Flat(layout, members), FloppyGeometry{}));
+    case DiskKind::D88: return AsString(WrapInD88(Flat(layout, members), FloppyGeometry{}));
+    case DiskKind::D88TwoDisks: {
+      std::vector<ContainerMember> first(members.begin(), members.begin() + static_cast<long>(members.size() / 2));
+      std::vector<ContainerMember> second(members.begin() + static_cast<long>(members.size() / 2), members.end());
+      return AsString(WrapInD88(Flat(layout, first), FloppyGeometry{})) +
+             AsString(WrapInD88(Flat(layout, second), FloppyGeometry{}));
+    }
+    case DiskKind::Img1440: return AsString(Flat(Layout1440K(), members));
+    case DiskKind::CdMode1:
+    case DiskKind::CdMode2: {
+      std::string iso = MakeArchive(ArchiveKind::IsoSjis, members);
+      return AsString(RawImage(std::vector<std::uint8_t>(iso.begin(), iso.end()), kind == DiskKind::CdMode1 ? 1 : 2));
+    }
+  }
+  return {};
 }
 
 std::vector<ContainerMember> FolderMembers(const std::string& folder) {

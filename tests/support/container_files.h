@@ -28,8 +28,21 @@ enum class ArchiveKind {
   IsoSjis,     // ISO 9660 without Joliet or Rock Ridge, raw Shift-JIS names
 };
 
+enum class DiskKind {
+  Hdm1232,       // a raw 1232 KB floppy (1024-byte sectors) with its BPB
+  Hdm1232NoBpb,  // the same without a BPB, known by its size and media byte
+  Fdi1232,       // wrapped in an .FDI header
+  D88,           // one disk in a .D88 file
+  D88TwoDisks,   // the collection spread over two disks of one .D88 file
+  Img1440,       // a raw 1.44 MB floppy (512-byte sectors)
+  CdMode1,       // the raw-names ISO 9660 image in 2352-byte Mode 1 sectors
+  CdMode2,       // the same in Mode 2 Form 1 sectors
+};
+
 // The archive's bytes; empty (and a test failure) when libarchive refuses.
 std::string MakeArchive(ArchiveKind kind, const std::vector<ContainerMember>& members);
+// The image's bytes (the disk tests' writers lay the volumes out).
+std::string MakeDiskImage(DiskKind kind, const std::vector<ContainerMember>& members);
 // Every file and folder under a host folder, with Shift-JIS names, sorted.
 std::vector<ContainerMember> FolderMembers(const std::string& folder);
 // The collection of the LZH fixtures (tests/fixtures/LEVEL2.LZH): a list

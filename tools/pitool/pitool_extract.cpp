@@ -9,7 +9,7 @@
 
 #include "host/container/container_volume.h"
 #include "host/container/dos_names.h"
-#include "host/posix/collection_open.h"
+#include "host/posix/container_file.h"
 #include "pitool_files.h"
 #include "pitool_session.h"
 

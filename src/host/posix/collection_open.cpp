@@ -13,13 +13,12 @@
 
 #include "host/container/container_volume.h"
 #include "host/container/dos_names.h"
-#include "host/container/open_container.h"
+#include "host/posix/container_file.h"
 #include "host/posix/safe_file.h"
 #include "machine/sjis.h"
 
 namespace {
 
-constexpr std::size_t HashBlock = 1u << 20;
 constexpr std::size_t ListLimit = 16u << 20;  // as the program reads a list file
 
 std::string HexOf(const XXH128_hash_t& hash) {
@@ -120,47 +119,12 @@ std::string CacheOverlayFolder(std::string_view key) {
   return root + "/pxavu/" + HexOf(XXH3_128bits(key.data(), key.size()));
 }
 
-std::string ContentKey(const std::string& path) {
-  int fd = OpenRegularFile(path);
-  if (fd < 0) return {};
-  XXH3_state_t* state = XXH3_createState();
-  XXH3_128bits_reset(state);
-  std::string block(HashBlock, '\0');
-  bool read = true;
-  for (;;) {
-    ssize_t got = ::read(fd, block.data(), block.size());
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) read = false;
-    if (got <= 0) break;
-    XXH3_128bits_update(state, block.data(), static_cast<std::size_t>(got));
-  }
-  close(fd);
-  std::string key = read ? "container " + HexOf(XXH3_128bits_digest(state)) : std::string();
-  XXH3_freeState(state);
-  return key;
-}
-
-std::shared_ptr<ContainerVolume> OpenContainerFile(const std::string& path, const ContainerLimits& limits,
-                                                   std::string& error) {
-  error.clear();
-  int fd = path.empty() ? -1 : OpenRegularFile(path);
-  struct stat info;
-  if (fd < 0) return nullptr;
-  if (fstat(fd, &info) != 0) {
-    close(fd);
-    return nullptr;
-  }
-  auto stream = std::make_unique<FileStream>(fd, static_cast<std::uint64_t>(info.st_size));
-  std::unique_ptr<Container> container = OpenContainer(std::move(stream), limits, error);
-  if (container == nullptr) return nullptr;
-  return std::make_shared<ContainerVolume>(std::move(container), path, limits);
-}
-
 int OpenCollection(const std::string& argument, const std::string& listChoice, OpenedCollection& opened,
                    std::string& message, const ContainerLimits& limits) {
   opened = OpenedCollection{};
   std::string error;
-  std::shared_ptr<ContainerVolume> volume = OpenContainerFile(argument, limits, error);
+  std::vector<std::string> files;
+  std::shared_ptr<ContainerVolume> volume = OpenContainerFile(argument, limits, error, &files);
   if (!error.empty()) {
     message = argument + ": " + error;
     return 255;
@@ -175,7 +139,7 @@ int OpenCollection(const std::string& argument, const std::string& listChoice, O
   }
   if (int code = ChooseList(*volume, listChoice, opened, message)) return code;
   opened.Notes = volume->Notes();
-  opened.Mount.Overlay = CacheOverlayFolder(ContentKey(argument));
+  opened.Mount.Overlay = CacheOverlayFolder(ContentKey(files));
   opened.Mount.Volume = std::move(volume);
   return 0;
 }

@@ -22,14 +22,7 @@ struct OpenedCollection {
 int OpenCollection(const std::string& argument, const std::string& listChoice, OpenedCollection& opened,
                    std::string& message, const ContainerLimits& limits = {});
 
-// The container in a host file: nullptr when it holds none (error empty) or
-// one that cannot be opened (error says why).
-std::shared_ptr<ContainerVolume> OpenContainerFile(const std::string& path, const ContainerLimits& limits,
-                                                   std::string& error);
-
 // The overlay folder for a collection's key: under $XDG_CACHE_HOME/pxavu
 // (default ~/.cache/pxavu), named by the key's hash; "" when the user has no
 // cache folder.
 std::string CacheOverlayFolder(std::string_view key);
-// The hash of a host file's content as a key ("" when it cannot be read).
-std::string ContentKey(const std::string& path);
