@@ -1,9 +1,10 @@
 // Containers made hostile on purpose, each played by the real pxavu in a
 // child process: a file that unpacks to a gigabyte (saying so, or claiming
-// a thousand bytes), an entry named ../../x.pi, an archive cut short. Each
-// run ends by itself with a clear line on standard error and the item
-// without its file, holds no more memory than the unpack limit allows, and
-// writes nothing outside the cache overlay.
+// a thousand bytes), an entry named ../../x.pi, a FAT chain that loops,
+// archives cut short, a D88 track past the end of the file. Each run ends by
+// itself with a clear line on standard error (the item without its file, or
+// the container refused), holds no more memory than the unpack limit
+// allows, and writes nothing outside the cache overlay.
 #include <unistd.h>
 #include <zlib.h>
 
@@ -11,6 +12,8 @@
 #include <fstream>
 #include <functional>
 
+#include "disk/fat_image_writer.h"
+#include "disk/floppy_wrapper_writer.h"
 #include "fault_fixture.h"
 #include "support/container_files.h"
 #include "support/pxavu_process.h"
@@ -140,6 +143,22 @@ class HostileContainer : public FaultTest {
     fs::remove_all(root_ + "/cache");
   }
 
+  // Plays a container that is refused whole: one line, the exit code of a
+  // list file that is not there, and nothing written.
+  void PlayRefused(const std::string& what, const std::string& name, const std::string& bytes,
+                   const std::string& line) {
+    SCOPED_TRACE(what);
+    const std::string folder = root_ + "/collection";
+    std::ofstream(folder + "/" + name, std::ios::binary) << bytes;
+    PxavuProcess run = RunPxavuProcess(folder, {"--headless", "--script", root_ + "/script.txt", name},
+                                       {"XDG_CACHE_HOME=" + root_ + "/cache"});
+    EXPECT_EQ(run.ExitCode, 255);
+    EXPECT_EQ(run.Stderr.rfind(line, 0), 0u) << run.Stderr;
+    EXPECT_EQ(std::count(run.Stderr.begin(), run.Stderr.end(), '\n'), 1) << run.Stderr;
+    EXPECT_FALSE(fs::exists(root_ + "/cache"));
+    fs::remove(folder + "/" + name);
+  }
+
   std::string root_;
 };
 
@@ -165,6 +184,19 @@ TEST_F(HostileContainer, EachIsARefusalOrAnItemWithoutItsFile) {
   std::string tar = MakeArchive(ArchiveKind::TarSjis, members);
   Play("an archive cut inside its last file", tar.substr(0, tar.find(ok, tar.find("BOMB.PI")) + 100),
        {"pxavu: HOSTILE: BOMB.PI: cut short (", "; left out\n", "pxavu: 1 of the 2 pictures of PXAVU.LST are missing"});
+  FatImage floppy = WriteFatImage(Layout1232K(), {{{"PXAVU.LST"}, list, false},
+                                                  {{"MENU.PI"}, menu, false},
+                                                  {{"BOMB.PI"}, std::string(5000, 'x'), false},
+                                                  {{"OK.PI"}, ok, false}});
+  std::uint32_t first = floppy.FirstClusters[2];
+  SetFatEntry(floppy, first + 1, first);  // the chain's second cluster leads back to its first
+  Play("a FAT chain that loops", std::string(floppy.Bytes.begin(), floppy.Bytes.end()),
+       {"pxavu: HOSTILE: BOMB.PI: ", "; it counts as missing\n"});
+  std::vector<std::uint8_t> d88 = WrapInD88(WriteFatImage(Layout1232K(), {{{"PXAVU.LST"}, list, false}}).Bytes,
+                                            FloppyGeometry{});
+  PutLe(d88, 0x20 + 4 * 5, static_cast<std::uint32_t>(d88.size() + 4096), 4);
+  PlayRefused("a D88 track offset past the end", "HOSTILE.D88", std::string(d88.begin(), d88.end()),
+              "pxavu: HOSTILE.D88: disk 1 of the D88 file: track 5 lies past the end of the disk");
   std::ifstream in(std::string(PXAVU_SOURCE_DIR) + "/tests/fixtures/LEVEL2.LZH", std::ios::binary);
   std::string lzh((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   Play("an LZH archive cut short", lzh.substr(0, lzh.size() * 3 / 5),

@@ -136,7 +136,7 @@ std::string ErrorOf(archive* a) {
 
 class ArchiveContainer : public Container {
  public:
-  explicit ArchiveContainer(std::unique_ptr<ByteStream> stream) : stream_(std::move(stream)) {}
+  explicit ArchiveContainer(std::shared_ptr<ByteStream> stream) : stream_(std::move(stream)) {}
   ~ArchiveContainer() override { Close(); }
   ArchiveContainer(const ArchiveContainer&) = delete;
   ArchiveContainer& operator=(const ArchiveContainer&) = delete;
@@ -152,7 +152,7 @@ class ArchiveContainer : public Container {
   void AddEntry(archive_entry* header);
   bool MoveTo(std::size_t ordinal, std::string& error);
 
-  std::unique_ptr<ByteStream> stream_;
+  std::shared_ptr<ByteStream> stream_;
   std::string kind_ = "archive";
   std::vector<std::string> stored_;  // each entry's name as libarchive gave it
   archive* reader_ = nullptr;        // open, its last header the entry at position_
@@ -288,7 +288,7 @@ bool ArchiveContainer::ReadFile(const ContainerEntry& entry, std::uint64_t limit
 
 }  // namespace
 
-std::unique_ptr<Container> OpenArchive(std::unique_ptr<ByteStream> stream, const ContainerLimits& limits,
+std::unique_ptr<Container> OpenArchive(std::shared_ptr<ByteStream> stream, const ContainerLimits& limits,
                                        std::string& error) {
   error.clear();
   auto container = std::make_unique<ArchiveContainer>(std::move(stream));
@@ -319,7 +319,7 @@ bool StartsLikeAnArchive(ByteStream& stream) {
 
 }  // namespace
 
-std::unique_ptr<Container> OpenArchive(std::unique_ptr<ByteStream> stream, const ContainerLimits&,
+std::unique_ptr<Container> OpenArchive(std::shared_ptr<ByteStream> stream, const ContainerLimits&,
                                        std::string& error) {
   error.clear();
   if (StartsLikeAnArchive(*stream)) error = "archives and ISO images cannot be read here, only floppy images";

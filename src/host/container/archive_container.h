@@ -12,5 +12,5 @@
 // (error empty) or when it cannot be listed (error says why). A build
 // without libarchive opens none and says so in error for every stream that
 // starts like an archive.
-std::unique_ptr<Container> OpenArchive(std::unique_ptr<ByteStream> stream, const ContainerLimits& limits,
+std::unique_ptr<Container> OpenArchive(std::shared_ptr<ByteStream> stream, const ContainerLimits& limits,
                                        std::string& error);

@@ -92,7 +92,7 @@ std::shared_ptr<ContainerVolume> OpenContainerFile(const std::string& path, cons
     return OpenCueImage(path, image, layout, limits, error, files);
   }
   auto stream = std::make_unique<FileStream>(fd, SizeOf(fd));
-  std::unique_ptr<Container> container = OpenContainer(std::move(stream), limits, error);
+  std::unique_ptr<Container> container = OpenContainer(std::move(stream), limits, error, path);
   if (container == nullptr) return nullptr;
   return std::make_shared<ContainerVolume>(std::move(container), path, limits);
 }
