@@ -73,7 +73,10 @@ NameMatch PosixHost::HowFound(std::string_view dosPath) const {
 std::string PosixHost::OverlayPath(const std::vector<std::string>& inside) const {
   if (collection_.Overlay.empty() || inside.empty()) return {};
   std::string path = collection_.Overlay;
-  for (const std::string& component : inside) path += "/" + SjisToUtf8(ContainerKey({component}));
+  for (const std::string& component : inside) {
+    path += '/';
+    path += SjisToUtf8(ContainerKey({component}));
+  }
   return path;
 }
 
