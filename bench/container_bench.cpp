@@ -158,12 +158,18 @@ double RunToFirstFrame(const Collections& collections, int which) {
   }
   int status = 0;
   waitpid(child, &status, 0);
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  // The script's end after the first frame is exit code 124; anything else did not get there.
+  return WIFEXITED(status) && WEXITSTATUS(status) == 124 ? seconds : -1;
 }
 
 void BM_ContainerFirstFrame(benchmark::State& state) {
   const Collections& collections = TheCollections();
-  for (auto _ : state) state.SetIterationTime(RunToFirstFrame(collections, static_cast<int>(state.range(0))));
+  for (auto _ : state) {
+    double seconds = RunToFirstFrame(collections, static_cast<int>(state.range(0)));
+    if (seconds < 0) state.SkipWithError("pxavu did not reach its first frame");
+    state.SetIterationTime(seconds < 0 ? 0 : seconds);
+  }
 }
 BENCHMARK(BM_ContainerFirstFrame)->Arg(0)->Arg(1)->Arg(2)->UseManualTime()->Unit(benchmark::kMillisecond);
 
