@@ -19,11 +19,11 @@
 #include <vector>
 
 #include "base/data_area.h"
+#include "bench_host.h"
 #include "catalogue/catalogue.h"
 #include "disk/fat_image_writer.h"
 #include "host/container/container_volume.h"
 #include "host/posix/container_file.h"
-#include "host/posix/posix_host.h"
 #include "machine/machine.h"
 #include "machine/sjis.h"
 #include "menu/index_picture.h"
@@ -172,18 +172,6 @@ void BM_ContainerFirstFrame(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ContainerFirstFrame)->Arg(0)->Arg(1)->Arg(2)->UseManualTime()->Unit(benchmark::kMillisecond);
-
-class BenchHost : public PosixHost {
- public:
-  void Poll(PollKind) override { clock_ += 256; }
-  std::uint64_t Now() override { return clock_; }
-  void FrameReady(std::uint64_t) override {}
-  bool WriteStdout(std::string_view) override { return true; }
-  void WriteStderr(std::string_view) override {}
-
- private:
-  std::uint64_t clock_ = 0;
-};
 
 // Menu page 0 composed from the collection's files: the folder's, or a
 // container's opened afresh (every file unpacked on the way, as on a first

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "base/data_area.h"
-#include "host/posix/posix_host.h"
+#include "bench_host.h"
 #include "machine/machine.h"
 #include "menu/index_picture.h"
 #include "pi/pi_decoder.h"
@@ -56,19 +56,6 @@ void SavePicture(const std::string& name, int width, int height, int seed) {
   PiEncode(name, WorkBuffer, WorkBufferParagraphs, 0, 0, static_cast<std::uint16_t>(width),
            static_cast<std::uint16_t>(height), 0, palette, "bench", source);
 }
-
-// A headless host on a virtual clock that never runs out: every poll moves
-// it on as the headless host's does, so retrace waits cost no real time.
-class BenchHost : public PosixHost {
- public:
-  void Poll(PollKind) override { clock_ += 256; }
-  std::uint64_t Now() override { return clock_; }
-  void FrameReady(std::uint64_t) override {}
-  bool WriteStdout(std::string_view) override { return true; }
-
- private:
-  std::uint64_t clock_ = 0;
-};
 
 // The collection in a temporary folder, which becomes the current directory.
 struct BenchCollection {

@@ -146,12 +146,12 @@ std::string Utf8ToSjis(std::string_view utf8) {
   return output;
 }
 
-std::vector<std::string> SplitDosPath(std::string_view path) {
+std::vector<std::string> SplitDosPath(std::string_view path, bool sjis) {
   std::vector<std::string> components;
   std::string current;
   for (std::size_t i = 0; i < path.size(); ++i) {
     char c = path[i];
-    if (IsSjisLeadByte(ByteAt(path, i)) && i + 1 < path.size()) {
+    if (sjis && IsSjisLeadByte(ByteAt(path, i)) && i + 1 < path.size()) {
       current += c;
       current += path[++i];
     } else if (c == '\\' || c == '/') {

@@ -18,8 +18,8 @@ std::string Utf8ToSjis(std::string_view utf8);
 
 // The components of a DOS path (Shift-JIS bytes): "\\" and "/" separate, a
 // trail byte 5Ch never does, and empty components (doubled separators) are
-// dropped.
-std::vector<std::string> SplitDosPath(std::string_view path);
+// dropped. A UTF-8 path (sjis false) splits at every "\\" and "/".
+std::vector<std::string> SplitDosPath(std::string_view path, bool sjis = true);
 // The text with its single-byte a-z upper-cased; the trail bytes of
 // double-byte characters stay as they are.
 std::string SjisAsciiUpper(std::string_view sjis);

@@ -1,5 +1,6 @@
-// Archives as drives: every kind libarchive writes, and the LZH fixtures,
-// list the collection with Shift-JIS names and give each file's bytes.
+// Containers as drives: every kind libarchive writes, the floppy and CD
+// images the disk tests' writers make, and the LZH fixtures, list the
+// collection with Shift-JIS names and give each file's bytes.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -49,50 +50,33 @@ void ExpectCollection(ContainerVolume& volume, const std::vector<ContainerMember
 TEST(ArchiveContainer, EveryKindHoldsTheCollection) {
   const std::vector<ContainerMember> members = FixtureCollection();
   ASSERT_GE(members.size(), 20u);
+  auto archive = [&](ArchiveKind kind) { return MakeArchive(kind, members); };
+  auto disk = [&](DiskKind kind) { return MakeDiskImage(kind, members); };
   struct Case {
-    ArchiveKind kind;
     const char* label;
+    std::string bytes;
     const char* type;
   };
   const Case cases[] = {
-      {ArchiveKind::ZipSjis, "zip, code page 932", "ZIP archive"},
-      {ArchiveKind::ZipUtf8, "zip, UTF-8", "ZIP archive"},
-      {ArchiveKind::SevenZip, "7z", "7z archive"},
-      {ArchiveKind::TarSjis, "tar, raw bytes", "tar archive"},
-      {ArchiveKind::TarXzUtf8, "tar.xz", "tar archive"},
-      {ArchiveKind::IsoJoliet, "ISO 9660, Joliet", "ISO 9660 image"},
-      {ArchiveKind::IsoSjis, "ISO 9660, raw bytes", "ISO 9660 image"},
+      {"zip, code page 932", archive(ArchiveKind::ZipSjis), "ZIP archive"},
+      {"zip, UTF-8", archive(ArchiveKind::ZipUtf8), "ZIP archive"},
+      {"7z", archive(ArchiveKind::SevenZip), "7z archive"},
+      {"tar, raw bytes", archive(ArchiveKind::TarSjis), "tar archive"},
+      {"tar.xz", archive(ArchiveKind::TarXzUtf8), "tar archive"},
+      {"ISO 9660, Joliet", archive(ArchiveKind::IsoJoliet), "ISO 9660 image"},
+      {"ISO 9660, raw bytes", archive(ArchiveKind::IsoSjis), "ISO 9660 image"},
+      {"1232 KB floppy", disk(DiskKind::Hdm1232), "FAT floppy image"},
+      {"1232 KB floppy without a BPB", disk(DiskKind::Hdm1232NoBpb), "FAT floppy image"},
+      {"FDI", disk(DiskKind::Fdi1232), "FDI floppy image"},
+      {"D88", disk(DiskKind::D88), "D88 floppy image"},
+      {"D88 of two disks", disk(DiskKind::D88TwoDisks), "D88 floppy image"},
+      {"1.44 MB floppy", disk(DiskKind::Img1440), "FAT floppy image"},
+      {"raw CD, Mode 1", disk(DiskKind::CdMode1), "ISO 9660 image"},
+      {"raw CD, Mode 2", disk(DiskKind::CdMode2), "ISO 9660 image"},
   };
   for (const Case& c : cases) {
     std::string error;
-    auto volume = OpenVolume(MakeArchive(c.kind, members), error);
-    ASSERT_NE(volume, nullptr) << c.label << ": " << error;
-    EXPECT_EQ(volume->Content().Kind(), c.type);
-    for (const std::string& note : volume->Notes()) ADD_FAILURE() << c.label << ": " << note;
-    ExpectCollection(*volume, members, c.label);
-  }
-}
-
-TEST(ArchiveContainer, EveryDiskImageHoldsTheCollection) {
-  const std::vector<ContainerMember> members = FixtureCollection();
-  struct Case {
-    DiskKind kind;
-    const char* label;
-    const char* type;
-  };
-  const Case cases[] = {
-      {DiskKind::Hdm1232, "1232 KB", "FAT floppy image"},
-      {DiskKind::Hdm1232NoBpb, "1232 KB without a BPB", "FAT floppy image"},
-      {DiskKind::Fdi1232, "FDI", "FDI floppy image"},
-      {DiskKind::D88, "D88", "D88 floppy image"},
-      {DiskKind::D88TwoDisks, "D88 of two disks", "D88 floppy image"},
-      {DiskKind::Img1440, "1.44 MB", "FAT floppy image"},
-      {DiskKind::CdMode1, "raw CD, Mode 1", "ISO 9660 image"},
-      {DiskKind::CdMode2, "raw CD, Mode 2", "ISO 9660 image"},
-  };
-  for (const Case& c : cases) {
-    std::string error;
-    auto volume = OpenVolume(MakeDiskImage(c.kind, members), error);
+    auto volume = OpenVolume(c.bytes, error);
     ASSERT_NE(volume, nullptr) << c.label << ": " << error;
     EXPECT_EQ(volume->Content().Kind(), c.type) << c.label;
     for (const std::string& note : volume->Notes()) ADD_FAILURE() << c.label << ": " << note;

@@ -14,24 +14,6 @@ namespace {
 
 constexpr std::string_view Replacement = "\xEF\xBF\xBD";
 
-// The components of a stored name; a UTF-8 name splits at every "\" and "/",
-// a Shift-JIS one never at a trail byte.
-std::vector<std::string> StoredComponents(std::string_view stored, bool sjis) {
-  if (sjis) return SplitDosPath(stored);
-  std::vector<std::string> components;
-  std::string current;
-  for (char c : stored) {
-    if (c == '/' || c == '\\') {
-      if (!current.empty()) components.push_back(std::move(current));
-      current.clear();
-    } else {
-      current += c;
-    }
-  }
-  if (!current.empty()) components.push_back(std::move(current));
-  return components;
-}
-
 // "NAME.PI;1" -> "NAME.PI", "README.;1" -> "README", "X." -> "X".
 std::string WithoutVersion(std::string component) {
   std::size_t semicolon = component.rfind(';');
@@ -87,7 +69,7 @@ void NameEntry(ContainerEntry& entry, std::string_view stored, NameCoding coding
   entry.Outside = !stored.empty() && (stored[0] == '/' || stored[0] == '\\');
   std::vector<std::string> utf8, dos;
   bool named = true;
-  for (std::string& component : StoredComponents(stored, sjis)) {
+  for (std::string& component : SplitDosPath(stored, sjis)) {
     if (component == ".") continue;
     if (component == ".." || (utf8.empty() && IsDriveComponent(component))) entry.Outside = true;
     component = WithoutVersion(std::move(component));
