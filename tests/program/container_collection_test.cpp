@@ -235,6 +235,45 @@ TEST_F(ContainerCollectionTest, ACueSheetAndItsImage) {
   EXPECT_EQ(EntriesUnder(folder), (std::vector<std::string>{"GALLERY.BIN", "gallery.cue"}));
 }
 
+// A handled file inside a container: the handler gets a copy under the
+// file's own name, in a private folder that is gone once it returns.
+TEST_F(ContainerCollectionTest, AHandlerGetsACopyThatGoesWhenItReturns) {
+  const std::string handler = root_ + "/record";
+  const std::string log = root_ + "/handler.log";
+  WriteBytes(handler, "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" + log + "'\nstat -c %a \"$(dirname \"$1\")\" >> '" + log +
+                          "'\ncat \"$1\" >> '" + log + "'\n");
+  fs::permissions(handler, fs::perms::owner_all);
+  std::vector<ContainerMember> members = members_;
+  std::string note;
+  for (ContainerMember& member : members) {
+    if (member.Name == "GALLERY.LST") {
+      std::size_t line = member.Bytes.find(".TXT\tcat");
+      ASSERT_NE(line, std::string::npos);
+      member.Bytes.replace(line, 8, ".TXT\t" + handler);
+    }
+    if (member.Name == "NOTE01.TXT") note = member.Bytes;
+  }
+  const std::string folder = root_ + "/handled";
+  fs::create_directories(folder);
+  WriteBytes(folder + "/GALLERY.ZIP", MakeArchive(ArchiveKind::ZipSjis, members));
+  WriteBytes(root_ + "/open-note.txt", "wait 250\n" + OpenAndSnap(9, "note.png", false) + "type pf5\nwait 100\n");
+  const std::string snapshots = root_ + "/snaps/handled";
+  fs::create_directories(snapshots);
+  PxavuProcess run = RunPxavuProcess(folder, {"--headless", "--script", root_ + "/open-note.txt", "--snapshots",
+                                              snapshots, "GALLERY.ZIP"},
+                                     {"XDG_CACHE_HOME=" + root_ + "/cache", "TMPDIR=" + root_,
+                                      "COMSPEC=" + std::string(PXAVU_SOURCE_DIR) + "/tools/dos-shell"});
+  ASSERT_EQ(run.ExitCode, 0) << run.Stderr;
+  std::string logged = FileBytes(log);
+  std::size_t first = logged.find('\n');
+  ASSERT_NE(first, std::string::npos) << "the handler did not run";
+  const std::string copy = logged.substr(0, first);
+  EXPECT_EQ(fs::path(copy).filename(), "NOTE01.TXT");
+  EXPECT_EQ(fs::path(copy).parent_path().parent_path(), fs::path(root_));
+  EXPECT_EQ(logged.substr(first + 1), "700\n" + note);
+  EXPECT_FALSE(fs::exists(fs::path(copy).parent_path())) << "the copy's folder is still there";
+}
+
 // Folders as extractors leave them: raw Shift-JIS bytes, lower case, the
 // decomposed names of a Mac.
 TEST_F(ContainerCollectionTest, FoldersAsExtractorsLeaveThemPlayFully) {
