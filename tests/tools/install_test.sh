@@ -62,7 +62,12 @@ if command -v update-mime-database >/dev/null 2>&1 && command -v gio >/dev/null 
     printf ';list\r\n#\r\ncat01\r\n' >"$mime/files/pxavu.lst"
     printf ';PXAVU list file made by pitool catalogue\r\n#\r\n' >"$mime/files/mine.lst"
     printf 'main.o\r\nutil.o\r\n' >"$mime/files/linker.lst"
-    for case in pxavu.lst=text/x-pxavu-list mine.lst=text/x-pxavu-list linker.lst=text/plain; do
+    # Pi pictures by their header, not by two letters: text starting "Pi"
+    # stays text, a picture without its name is still one.
+    printf 'Pizza recipe\nTomatoes, basil.\n' >"$mime/files/pizza"
+    cp "$prefix/pictures/menu.pi" "$mime/files/menu-picture"
+    for case in pxavu.lst=text/x-pxavu-list mine.lst=text/x-pxavu-list linker.lst=text/plain \
+                pizza=text/plain menu-picture=image/x-pi; do
         file=${case%%=*}
         type=$(XDG_DATA_DIRS="$mime/share:/usr/share" gio info -a standard::content-type "$mime/files/$file" |
             sed -n 's/.*standard::content-type: //p')
