@@ -1,7 +1,10 @@
-// A decode attempt over the bytes fed so far, on a machine of its own.
+// A decode attempt: the machine is reset onto a memory host serving the
+// bytes, the loader's work buffer is mapped, and nothing of it stays set
+// once the attempt returns, so loaders may take turns freely.
 #include "host/pixbuf/pixbuf_decode.h"
 
 #include "host/memory/memory_decode.h"
+#include "machine/machine.h"
 #include "pi/pi_decoder.h"
 
 namespace {
