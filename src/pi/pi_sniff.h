@@ -14,3 +14,7 @@
 // within the bytes. Text never holds the 1Ah and the 00h; a file the
 // decoder would refuse is no picture to offer.
 bool LooksLikePiHeader(const std::uint8_t* bytes, std::size_t size);
+// False while more bytes after the first `size` could still change what
+// LooksLikePiHeader says: the header is not complete in them, and they are
+// fewer than PiLargestFirstRead.
+bool PiHeaderDecided(const std::uint8_t* bytes, std::size_t size);

@@ -67,4 +67,27 @@ TEST(Sniff, PicturesAndLookalikes) {
   for (const Case& c : cases) EXPECT_EQ(Sniffed(c.File), c.Picture) << c.What;
 }
 
+// While a header is not complete in the bytes so far, more may decide it.
+TEST(Sniff, DecidedOnceTheHeaderIsComplete) {
+  Bytes picture = HeaderWith(nullptr);
+  std::size_t header = 2 + 2 + 10 + 4 + 48;
+  Bytes planes8 = HeaderWith([](PiTestHeader& h) { h.Planes = 8; });
+  struct Case {
+    const char* What;
+    Bytes First;
+    bool Decided;
+  } cases[] = {
+      {"nothing yet", Bytes{}, false},
+      {"P", Text("P"), false},
+      {"X", Text("X"), true},
+      {"Pi", Text("Pi"), false},
+      {"text so far", Text("Pizza recipe\n"), false},
+      {"text as long as the first read", Text(std::string(PiLargestFirstRead, 'x')), true},
+      {"a header but its last palette byte", Bytes(picture.begin(), picture.begin() + header - 1), false},
+      {"a whole header", Bytes(picture.begin(), picture.begin() + header), true},
+      {"Planes 8 and the fields around it", Bytes(planes8.begin(), planes8.begin() + 14), true},
+  };
+  for (const Case& c : cases) EXPECT_EQ(PiHeaderDecided(c.First.data(), c.First.size()), c.Decided) << c.What;
+}
+
 }  // namespace
