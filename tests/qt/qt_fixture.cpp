@@ -35,6 +35,11 @@ void QtPluginTest::SetUpTestSuite() {
   });
 }
 
+std::string QtPluginTest::ChildPrefix() {
+  std::string runtime = PXAVU_ASAN_RUNTIME;
+  return runtime.empty() ? "" : "env LD_PRELOAD=" + ShellQuoted(runtime) + " ASAN_OPTIONS=detect_leaks=0 ";
+}
+
 QStringList QtPluginTest::TakeWarnings() {
   QMutexLocker lock(&WarningsLock);
   QStringList taken = Warnings;

@@ -23,6 +23,9 @@ struct IndexedPicture {
 class QtPluginTest : public PitoolTest {
  public:
   static void SetUpTestSuite();
+  // The environment prefix that lets a program of the system load the
+  // plugin built with the sanitizers ("" otherwise).
+  static std::string ChildPrefix();
   // The plugin's warnings since the last call.
   static QStringList TakeWarnings();
   // What pitool decode gives for the file, each palette byte as the machine
