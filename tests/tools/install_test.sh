@@ -111,6 +111,20 @@ else
         { echo "the thumbnailer entry does not use pitool thumbnail"; status=1; }
 fi
 
+# The Qt plugins, where they were built: in each Qt's plugin folder under
+# the prefix (the prefix is not the system's, so the install says how Qt
+# finds them).
+for major in 5 6; do
+    [ -f "$1/qt$major-plugins/imageformats/pxavu-pi.so" ] || continue
+    if [ "$major" = 5 ]; then query="qmake -query"; else query="qtpaths6 --query"; fi
+    system_prefix=$($query QT_INSTALL_PREFIX)
+    folder=$($query QT_INSTALL_PLUGINS)
+    plugins="$prefix/${folder#"$system_prefix"/}"
+    [ -s "$plugins/imageformats/pxavu-pi.so" ] || { echo "missing: $plugins/imageformats/pxavu-pi.so"; status=1; }
+    grep -q "QT_PLUGIN_PATH=$plugins\$" "$prefix/install.txt" ||
+        { echo "the install did not say how Qt $major finds the plugin: $(cat "$prefix/install.txt")"; status=1; }
+done
+
 # The desktop entry as a file manager starts it: a list file given by its
 # full path, in a folder whose name is long and has blanks. The program must
 # find and read it (it then stops on the missing display).
