@@ -68,11 +68,7 @@ std::string PixbufTest::ChildPrefix() {
 std::string PixbufTest::ModuleCache() { return SetupFolder + "/loaders.cache"; }
 
 RgbImage PixbufTest::DecodedByPitool(const std::string& piPath) {
-  std::string png = piPath + ".decoded.png";
-  ToolRun run = Run({"decode", piPath, png});
-  EXPECT_EQ(run.ExitCode, 0) << run.Stderr;
-  PngImage decoded;
-  EXPECT_TRUE(ReadPngImage(png, decoded));
+  PngImage decoded = DecodedPng(piPath);
   RgbImage image{static_cast<int>(decoded.Width), static_cast<int>(decoded.Height), {}};
   for (std::uint8_t index : decoded.Samples) {
     for (int c = 0; c < 3; ++c) image.Rgb.push_back(decoded.Palette.at(3 * index + c));

@@ -48,11 +48,7 @@ QStringList QtPluginTest::TakeWarnings() {
 }
 
 IndexedPicture QtPluginTest::DecodedByPitool(const std::string& piPath) {
-  std::string png = piPath + ".decoded.png";
-  ToolRun run = Run({"decode", piPath, png});
-  EXPECT_EQ(run.ExitCode, 0) << run.Stderr;
-  PngImage decoded;
-  EXPECT_TRUE(ReadPngImage(png, decoded));
+  PngImage decoded = DecodedPng(piPath);
   IndexedPicture picture{static_cast<int>(decoded.Width), static_cast<int>(decoded.Height), decoded.Samples, {}};
   for (std::size_t at = 0; at + 2 < decoded.Palette.size(); at += 3) {
     const std::uint8_t* rgb = &decoded.Palette[at];

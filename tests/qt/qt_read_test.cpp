@@ -9,62 +9,23 @@
 #include "pi/pi_format.h"
 #include "pi/pi_test_streams.h"
 #include "qt/qt_fixture.h"
+#include "tools/loader_pictures.h"
 
 namespace {
 
-int Noise(int x, int y) { return static_cast<int>((x * 7919u + y * 104729u) * 2654435761u >> 20); }
-// Flat areas, stripes and sprinkled noise: copies of every kind and colour runs.
-int Scene(int x, int y) { return (x / 40 + y / 30 * 3 + (Noise(x, y) % 29 == 0 ? Noise(x, y) : 0)) % 16; }
-
 const std::string SjisComment = "ピクセル画の試験 (test)";
 
-struct PictureCase {
-  const char* Name;
-  int Width, Height;
-  int (*Colour)(int, int);
-  std::vector<std::string> Options;
-  int PatchedWidth;  // the encoder makes even widths only; the header is then changed to this
-  const char* Comment;
-};
-
-const PictureCase Pictures[] = {
-    {"odd_9x5", 10, 5, Noise, {}, 9, ""},
-    {"odd_17x13", 18, 13, Scene, {}, 17, ""},
-    {"narrow_8x401", 8, 401, Scene, {}, 0, ""},
-    {"screen_1120x750", 1120, 750, Scene, {}, 0, ""},
-    {"noise_640x400", 640, 400, Noise, {}, 0, ""},  // more bytes than the codec's first read
-    {"default_palette_64x30", 64, 30, Noise, {"--default-palette"}, 0, ""},
-    {"comment_40x22", 40, 22, Scene, {"--comment", SjisComment, "--aspect", "--position", "100,50"}, 0, SjisComment.c_str()},
-};
-
-// Gives the file another width; zero bytes after the stream let the decoder
-// read on as far as the new width takes it without passing the file's end.
-void PatchWidth(const std::string& path, int width, PitoolTest& test) {
-  std::vector<std::uint8_t> bytes = test.FileBytes(path);
-  PiHeader header;
-  ASSERT_EQ(PiReadHeader(bytes.data(), bytes.size(), header), PiOk);
-  std::size_t at = header.StreamStart - 4 - ((header.Mode & 0x80) ? 0 : 48);
-  bytes[at] = static_cast<std::uint8_t>(width >> 8);
-  bytes[at + 1] = static_cast<std::uint8_t>(width);
-  bytes.insert(bytes.end(), 4096, 0);
-  test.WriteFile(path, bytes);
-}
-
-void PrintTo(const PictureCase& c, std::ostream* out) { *out << c.Name; }
-
-class QtPixelsTest : public QtPluginTest, public ::testing::WithParamInterface<PictureCase> {};
+class QtPixelsTest : public QtPluginTest, public ::testing::WithParamInterface<LoaderPicture> {};
 
 TEST_P(QtPixelsTest, ReaderGivesThePictureOfPitoolDecode) {
-  const PictureCase& c = GetParam();
-  std::string pi = MakePi(c.Name, PatternImage(c.Width, c.Height, c.Colour), c.Options);
-  if (c.PatchedWidth != 0) PatchWidth(pi, c.PatchedWidth, *this);
+  const LoaderPicture& c = GetParam();
+  std::string pi = MakeLoaderPicture(*this, c);
   IndexedPicture expected = DecodedByPitool(pi);
-  int width = c.PatchedWidth != 0 ? c.PatchedWidth : c.Width;
   QImageReader reader(QString::fromStdString(pi));
   // Known from the header, before the pixels.
   EXPECT_TRUE(reader.canRead());
   EXPECT_EQ(reader.format(), "pi");
-  EXPECT_EQ(reader.size(), QSize(width, c.Height));
+  EXPECT_EQ(reader.size(), QSize(c.FileWidth(), c.Height));
   EXPECT_EQ(reader.imageFormat(), QImage::Format_Indexed8);
   EXPECT_EQ(reader.text("Description").toStdString(), c.Comment);
   QImage image = reader.read();
@@ -76,7 +37,7 @@ TEST_P(QtPixelsTest, ReaderGivesThePictureOfPitoolDecode) {
   EXPECT_TRUE(TakeWarnings().isEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Pictures, QtPixelsTest, ::testing::ValuesIn(Pictures),
+INSTANTIATE_TEST_SUITE_P(Pictures, QtPixelsTest, ::testing::ValuesIn(LoaderPictures),
                          [](const auto& info) { return std::string(info.param.Name); });
 
 // 1280 x 65535, the largest the codec takes: a first line of colour runs,
@@ -91,7 +52,7 @@ std::vector<std::uint8_t> LargestPicture() {
   PutPositionCode(stream, 0);
   PutLengthCode(stream, 1);
   std::vector<int> line;
-  for (int x = 2; x < PiMaxWidth; ++x) line.push_back(Noise(x, 0) & 15);
+  for (int x = 2; x < PiMaxWidth; ++x) line.push_back(NoisePattern(x, 0) & 15);
   PutColourRun(stream, 0, line);
   PutPositionCode(stream, 1);
   PutLengthCode(stream, std::uint64_t{PiMaxWidth} * 65535 / 2 - PiMaxWidth / 2);
@@ -126,7 +87,7 @@ TEST_F(QtPluginTest, TheLargestPicture) {
 // that gives a few bytes at a time; found by content alone (no name, no
 // format given) and named as "pi".
 TEST_F(QtPluginTest, EveryDeviceGivesThePicture) {
-  std::string pi = MakePi("devices", PatternImage(640, 400, Noise), {"--comment", SjisComment});
+  std::string pi = MakePi("devices", PatternImage(640, 400, NoisePattern), {"--comment", SjisComment});
   std::vector<std::uint8_t> bytes = FileBytes(pi);
   IndexedPicture expected = DecodedByPitool(pi);
   QByteArray array(reinterpret_cast<const char*>(bytes.data()), static_cast<int>(bytes.size()));

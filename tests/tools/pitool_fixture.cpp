@@ -229,6 +229,15 @@ std::string PitoolTest::MakePi(const std::string& name, const PngImage& picture,
   return pi;
 }
 
+PngImage PitoolTest::DecodedPng(const std::string& piPath) {
+  std::string png = piPath + ".decoded.png";
+  ToolRun run = Run({"decode", piPath, png});
+  EXPECT_EQ(run.ExitCode, 0) << run.Stderr;
+  PngImage decoded;
+  EXPECT_TRUE(ReadPngImage(png, decoded));
+  return decoded;
+}
+
 bool PitoolTest::FileExists(const std::string& path) const { return std::filesystem::exists(path); }
 
 void PitoolTest::WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes) const {

@@ -56,6 +56,8 @@ class PitoolTest : public ::testing::Test {
   // A Pi file NAME.pi made by pitool encode (with the options) from an
   // indexed PNG of the picture.
   std::string MakePi(const std::string& name, const PngImage& picture, const std::vector<std::string>& options = {});
+  // The indexed PNG that pitool decode writes for the Pi file.
+  PngImage DecodedPng(const std::string& piPath);
   bool FileExists(const std::string& path) const;
   void WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes) const;
   std::string Folder;
