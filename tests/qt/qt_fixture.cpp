@@ -68,7 +68,8 @@ IndexedPicture PictureOf(const QImage& image) {
   return picture;
 }
 
-TrickleDevice::TrickleDevice(std::vector<std::uint8_t> bytes, qint64 piece) : bytes_(std::move(bytes)), piece_(piece) {
+TrickleDevice::TrickleDevice(std::vector<std::uint8_t> bytes, qint64 piece, std::size_t failAt)
+    : bytes_(std::move(bytes)), piece_(piece), failAt_(failAt) {
   open(QIODevice::ReadOnly);
 }
 
@@ -77,6 +78,10 @@ qint64 TrickleDevice::bytesAvailable() const {
 }
 
 qint64 TrickleDevice::readData(char* data, qint64 size) {
+  if (at_ >= failAt_) {
+    setErrorString(QStringLiteral("the line went down"));
+    return -1;
+  }
   std::size_t count = static_cast<std::size_t>(std::min({size, piece_, static_cast<qint64>(bytes_.size() - at_)}));
   std::copy(bytes_.begin() + at_, bytes_.begin() + at_ + count, data);
   at_ += count;

@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QStringList>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -37,10 +38,11 @@ class QtPluginTest : public PitoolTest {
 IndexedPicture PictureOf(const QImage& image);
 
 // A sequential device that hands out its bytes a few at a time, as a pipe
-// or a socket may.
+// or a socket may; one made to fail gives an error once it has handed out
+// `failAt` bytes.
 class TrickleDevice final : public QIODevice {
  public:
-  TrickleDevice(std::vector<std::uint8_t> bytes, qint64 piece);
+  TrickleDevice(std::vector<std::uint8_t> bytes, qint64 piece, std::size_t failAt = SIZE_MAX);
   bool isSequential() const override { return true; }
   qint64 bytesAvailable() const override;
 
@@ -51,5 +53,6 @@ class TrickleDevice final : public QIODevice {
  private:
   std::vector<std::uint8_t> bytes_;
   qint64 piece_;
+  std::size_t failAt_;
   std::size_t at_ = 0;
 };

@@ -93,4 +93,16 @@ TEST_F(QtPluginTest, RefusalsGiveTheCodecsReasonAndNoImage) {
   }
 }
 
+TEST_F(QtPluginTest, ADeviceThatFailsGivesNoImage) {
+  Bytes made = FileBytes(MakePi("failing", PatternImage(640, 400, [](int x, int y) { return (x ^ y) % 16; })));
+  for (std::size_t failAt : {std::size_t{0}, std::size_t{40}, made.size() / 2}) {
+    TrickleDevice device(made, 4096, failAt);
+    QImageReader reader(&device, "pi");
+    EXPECT_TRUE(reader.read().isNull()) << failAt;
+    QStringList warnings = TakeWarnings();
+    ASSERT_EQ(warnings.size(), 1) << failAt;
+    EXPECT_TRUE(warnings[0].contains("cannot read the file: the line went down")) << warnings[0].toStdString();
+  }
+}
+
 }  // namespace

@@ -49,9 +49,9 @@ for major in 5 6; do
     plugin="$out/pxavu-qt$major-plugin_${version}_$arch.deb"
     [ -f "$plugin" ] || { fail "make deb did not write $plugin"; continue; }
     plugins="$plugins $plugin"
-    dpkg-deb -f "$plugin" Depends | grep -q "libqt${major}gui" ||
+    dpkg-deb -f "$plugin" Depends | grep "libqt${major}gui" >/dev/null ||
         fail "pxavu-qt$major-plugin does not depend on Qt $major's libqt${major}gui"
-    dpkg-deb -c "$plugin" | grep -q "/usr/lib/$multiarch/qt$major/plugins/imageformats/pxavu-pi.so\$" ||
+    dpkg-deb -c "$plugin" | grep "/usr/lib/$multiarch/qt$major/plugins/imageformats/pxavu-pi.so\$" >/dev/null ||
         fail "pxavu-qt$major-plugin lacks the plugin in Qt $major's imageformats folder"
 done
 

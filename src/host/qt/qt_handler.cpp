@@ -47,15 +47,17 @@ bool PiImageHandler::HeaderRead() const {
 }
 
 bool PiImageHandler::read(QImage* image) {
-  bool ok = !done_ && HeaderRead() && ReadPiRest(device(), file_);
   if (done_) {
     problem_ = QStringLiteral("the file holds one picture, which was read");
-  } else if (ok) {
-    ok = DecodePiImage(file_, *image, problem_);
-  } else if (problem_.isEmpty()) {
-    problem_ = file_.Problem;
+    return false;
   }
   done_ = true;
+  bool ok = ReadPiHeader(device(), file_) && ReadPiRest(device(), file_);
+  if (ok) {
+    ok = DecodePiImage(file_, *image, problem_);
+  } else {
+    problem_ = file_.Problem;
+  }
   if (!ok) qCWarning(PiLog, "Pi picture refused: %s", qUtf8Printable(problem_));
   return ok;
 }

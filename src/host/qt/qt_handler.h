@@ -20,6 +20,8 @@ class PiImageHandler final : public QImageIOHandler {
   QString Problem() const { return problem_; }
 
  private:
+  // Reads the header at the first call; false, with problem_, when the
+  // codec refuses it.
   bool HeaderRead() const;
 
   // The header is read at the first question that needs it, also from the
