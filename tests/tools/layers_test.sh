@@ -19,9 +19,9 @@ allowed() {
         host/shared) echo "machine host/posix host/shared" ;;
         host/headless) echo "machine host/posix host/shared host/headless" ;;
         host/tool) echo "machine host/posix host/tool" ;;
-        host/memory) echo "machine pi host/memory" ;;
         host/web) echo "machine base pi catalogue present menu shell host/posix host/shared host/headless host/web" ;;
         host/main) echo "machine base pi catalogue present menu shell host/posix host/shared host/headless host/sdl" ;;
+        host/memory) echo "machine pi host/memory" ;;
         host/*) echo "machine base pi catalogue present menu shell host/posix host/shared host/memory $1" ;;
         *) echo "" ;;
     esac
