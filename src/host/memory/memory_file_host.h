@@ -1,5 +1,5 @@
-// The host the loader runs the codec on: one file, the bytes a viewer has
-// handed over so far, read from memory; no display, no input, no console.
+// The host the image loaders run the codec on: one file, the bytes a viewer
+// has handed over so far, read from memory; no display, no input, no console.
 #pragma once
 
 #include <cstddef>

@@ -1,5 +1,5 @@
 // The memory host's one file: opened for reading only, read from the front.
-#include "host/pixbuf/pixbuf_memory_host.h"
+#include "host/memory/memory_file_host.h"
 
 #include <cstring>
 
