@@ -114,6 +114,12 @@ char32_t SjisCharToUnicode(std::uint8_t lead, std::uint8_t trail) {
   return character.Length == sjis.size() ? character.Code : Replacement;
 }
 
+Utf8Char ReadUtf8Char(std::string_view utf8) {
+  if (utf8.empty()) return {};
+  Character character = ReadUtf8(utf8);
+  return {character.Code, character.Length};
+}
+
 std::string SjisToUtf8(std::string_view sjis) {
   std::string output;
   output.reserve(sjis.size() * 3 / 2);

@@ -33,6 +33,7 @@ TEST(HandlerWordsTest, ShellCharactersInANameRunNothing) {
   WriteCollectionFile(run, "record", "#!/bin/sh\nprintf '%s\\n' \"$@\" -- >> log\n");
   ASSERT_EQ(chmod((run.Folder + "/record").c_str(), 0755), 0);
   run.Environment = {std::string("COMSPEC=") + PXAVU_SOURCE_DIR + "/tools/dos-shell"};
+  run.TrustHandlers = true;
   run.Script = script + "type pf5\nwait 20\n";
 
   ASSERT_EQ(RunProgram(run, "words.lst"), 0);
