@@ -1,5 +1,6 @@
 #include "host/posix/host_program.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -7,6 +8,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <thread>
 
 #include "host/posix/safe_file.h"
@@ -43,6 +46,42 @@ void EndRunningGroup() {
   ssize_t ignored = write(report, &error, sizeof error);
   (void)ignored;
   _exit(127);
+}
+
+// The state and process group of a process, from /proc/PID/stat: the
+// fields after the command's closing parenthesis.
+bool StateAndGroup(const char* pid, char& state, long& group) {
+  char path[64];
+  std::snprintf(path, sizeof path, "/proc/%s/stat", pid);
+  int fd = open(path, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  char text[512];
+  ssize_t got = read(fd, text, sizeof text - 1);
+  close(fd);
+  if (got <= 0) return false;
+  text[got] = '\0';
+  const char* after = std::strrchr(text, ')');
+  long parent = 0;
+  return after != nullptr && std::sscanf(after + 1, " %c %ld %ld", &state, &parent, &group) == 3;
+}
+
+// True when a process of the group is still running (not a zombie); where
+// there is no /proc to tell, any member counts.
+bool GroupHasLiveMember(pid_t group) {
+  DIR* processes = opendir("/proc");
+  if (processes == nullptr) return true;
+  bool live = false;
+  while (dirent* entry = readdir(processes)) {
+    char state = 0;
+    long memberOf = 0;
+    if (entry->d_name[0] < '1' || entry->d_name[0] > '9') continue;
+    if (StateAndGroup(entry->d_name, state, memberOf) && memberOf == group && state != 'Z') {
+      live = true;
+      break;
+    }
+  }
+  closedir(processes);
+  return live;
 }
 
 void CloseAll(std::initializer_list<int> fds) {
@@ -139,9 +178,14 @@ bool HostProgram::LeaderEnded() {
   return reaped_;
 }
 
-// No process is left in the group. (Its number stays the group's while any
-// member lives, so that no other group can be taken for it.)
-bool HostProgram::GroupGone() const { return kill(-child_, 0) != 0 && errno == ESRCH; }
+// No process of the group runs any more. A member that has ended but waits
+// for whoever adopted it to reap it runs nothing and counts as gone. (The
+// group's number stays its own while any member is left, so that no other
+// group can be taken for it.)
+bool HostProgram::GroupGone() const {
+  if (kill(-child_, 0) != 0 && errno == ESRCH) return true;
+  return !GroupHasLiveMember(child_);
+}
 
 bool HostProgram::Output(char* buffer, std::size_t capacity, std::size_t& count) {
   count = 0;

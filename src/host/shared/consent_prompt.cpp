@@ -23,7 +23,6 @@ const char* const Warning[] = {
     "your files. Run them only if you trust where this collection came from.",
     "Run is remembered for this list file until its handler lines change.",
 };
-const char* const Keys = "Return or Y: Run            Escape or N: Don't run";
 
 std::u32string Codes(std::string_view utf8) {
   std::u32string codes;
@@ -83,7 +82,7 @@ std::vector<std::u32string> HandlerRows(const HandlerLine& line) {
 
 std::vector<std::u32string> Rows(std::string_view listName, const std::vector<HandlerLine>& lines) {
   std::vector<std::u32string> rows = {Codes(Title), U""};
-  for (auto& row : Wrapped(Codes(VisibleInLine(listName)) + U" names programs that open some of its files:", 0)) {
+  for (auto& row : Wrapped(Codes(VisibleInLine(listName)) + U" names these programs (handlers) to open some of its files:", 0)) {
     rows.push_back(row);
   }
   const std::size_t after = 1 + std::size(Warning);  // a blank row, then the warning
@@ -115,12 +114,18 @@ void Frame(NoticeImage& image, int left, int top, int width, int height, std::ui
   Fill(image, left + 1, top + 1, width - 2, height - 2, fill);
 }
 
-void DrawButton(NoticeImage& image, const PromptButton& button, const char* label, std::uint32_t fill) {
-  Frame(image, button.X, button.Y, button.Width, button.Height, fill);
+void DrawCentred(NoticeImage& image, const PromptButton& button, int top, const char* label) {
   std::u32string text = Codes(label);
   int width = NoticeTextCells(text) * NoticeCellWidth;
-  DrawNoticeText(image, button.X + (button.Width - width) / 2, button.Y + (button.Height - NoticeLineHeight) / 2,
-                 text, NoticeTextColour);
+  DrawNoticeText(image, button.X + (button.Width - width) / 2, top, text, NoticeTextColour);
+}
+
+// The button, and under it the keys that give the same answer.
+void DrawButton(NoticeImage& image, const PromptButton& button, const char* label, const char* keys,
+                std::uint32_t fill) {
+  Frame(image, button.X, button.Y, button.Width, button.Height, fill);
+  DrawCentred(image, button, button.Y + (button.Height - NoticeLineHeight) / 2, label);
+  DrawCentred(image, button, button.Y + button.Height + NoticeLineHeight / 2, keys);
 }
 
 }  // namespace
@@ -157,10 +162,7 @@ ConsentPrompt DrawConsentPrompt(std::string_view listName, const std::vector<Han
   int buttonsLeft = (ScreenWide - 2 * ButtonWidth - ButtonGap) / 2;
   prompt.Run = {buttonsLeft, top, ButtonWidth, ButtonHeight};
   prompt.DontRun = {buttonsLeft + ButtonWidth + ButtonGap, top, ButtonWidth, ButtonHeight};
-  DrawButton(image, prompt.Run, "Run", RunColour);
-  DrawButton(image, prompt.DontRun, "Don't run", DontRunColour);
-  top += ButtonHeight + NoticeLineHeight / 2;
-  std::u32string keys = Codes(Keys);
-  DrawNoticeText(image, (ScreenWide - NoticeTextCells(keys) * NoticeCellWidth) / 2, top, keys, NoticeTextColour);
+  DrawButton(image, prompt.Run, "Run", "Return or Y", RunColour);
+  DrawButton(image, prompt.DontRun, "Don't run", "Escape or N", DontRunColour);
   return prompt;
 }
