@@ -1,5 +1,5 @@
 // A host program's output on its way to the console: UTF-8 converted to
-// code page 932, Shift-JIS left as it is, a CR before every lone LF, and a
+// code page 932, Shift-JIS left as it is (each line told apart by itself), a CR before every lone LF, and a
 // UTF-8 character cut between two reads put together again.
 #include <gtest/gtest.h>
 
@@ -19,6 +19,7 @@ TEST(ProgramText, OutputBecomesConsoleBytes) {
   } cases[] = {
       {"UTF-8 text and a lone LF", {"日本 ok\n"}, nihon + " ok\r\n"},
       {"Shift-JIS as it is", {nihon + "\r\n"}, nihon + "\r\n"},
+      {"a UTF-8 line and a Shift-JIS line in one read", {"日本\n" + nihon + "\n"}, nihon + "\r\n" + nihon + "\r\n"},
       {"ASCII with CR LF and LF", {"a\r\nb\n"}, "a\r\nb\r\n"},
       {"CR and LF in two reads", {"a\r", "\nb"}, "a\r\nb"},
       {"a UTF-8 character cut between reads", {"x\xe6\x97", "\xa5\xe6\x9c\xac"}, "x" + nihon},

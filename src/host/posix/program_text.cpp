@@ -34,14 +34,26 @@ bool WellFormedUtf8(std::string_view text) {
 
 }  // namespace
 
+// Each line is told apart by itself, so that a program's UTF-8 and a
+// Shift-JIS file it prints can follow one another.
 std::string ProgramText::Take(std::string_view bytes) {
   std::string text = held_ + std::string(bytes);
   held_.clear();
-  std::size_t tail = UnfinishedTail(text);
-  std::string_view whole(text.data(), text.size() - tail);
-  if (!WellFormedUtf8(whole)) return WithCarriageReturns(text);
-  held_ = text.substr(whole.size());
-  return WithCarriageReturns(Utf8ToSjis(whole));
+  std::string out;
+  std::string_view rest = text;
+  for (std::size_t end; (end = rest.find('\n')) != std::string_view::npos;) {
+    out += Line(rest.substr(0, end + 1));
+    rest.remove_prefix(end + 1);
+  }
+  std::size_t tail = UnfinishedTail(rest);
+  std::string_view whole = rest.substr(0, rest.size() - tail);
+  if (!WellFormedUtf8(whole)) return out + Line(rest);
+  held_ = std::string(rest.substr(whole.size()));
+  return out + Line(whole);
+}
+
+std::string ProgramText::Line(std::string_view line) {
+  return WithCarriageReturns(WellFormedUtf8(line) ? Utf8ToSjis(line) : std::string(line));
 }
 
 std::string ProgramText::Finish() {

@@ -1,6 +1,6 @@
 // What a host program writes, as the console takes a DOS program's output:
-// code page 932 bytes. A piece that is well-formed UTF-8 (what the host's
-// programs write) is converted; any other piece is taken as Shift-JIS
+// code page 932 bytes. A line that is well-formed UTF-8 (what the host's
+// programs write) is converted; any other line is taken as Shift-JIS
 // already. A line feed without a carriage return before it gets one, as a
 // terminal adds it for the host's programs.
 #pragma once
@@ -17,6 +17,7 @@ class ProgramText {
   std::string Finish();
 
  private:
+  std::string Line(std::string_view line);
   std::string WithCarriageReturns(std::string_view bytes);
   std::string held_;
   bool afterCr_ = false;
