@@ -15,22 +15,12 @@
 #include <gtest/gtest.h>
 
 #include "host/posix/host_program.h"
+#include "support/console_text.h"
 #include "window_fixture.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-// True when no process of that id runs any more (gone, or a zombie that
-// only waits to be reaped by whoever took it over).
-bool ProcessGone(pid_t pid) {
-  if (kill(pid, 0) != 0) return true;
-  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-  std::string line;
-  std::getline(stat, line);
-  std::size_t close = line.rfind(')');
-  return close == std::string::npos || (close + 2 < line.size() && line[close + 2] == 'Z');
-}
 
 class HostProgramTest : public ::testing::Test {
  protected:
@@ -109,7 +99,7 @@ TEST_F(HostProgramTest, EndingItEndsTheWholeGroup) {
     EXPECT_GE(seconds, c.AtLeast);
     EXPECT_LE(seconds, c.AtMost);
     EXPECT_FALSE(program_.Running());
-    for (pid_t pid : pids) EXPECT_TRUE(ProcessGone(pid)) << pid;
+    for (pid_t pid : pids) EXPECT_TRUE(ProcessEnded(pid)) << pid;
   }
 }
 
@@ -123,7 +113,7 @@ TEST_F(HostProgramTest, WhatAReturnedProgramLeftRunningIsLeftAlone) {
   EXPECT_LT(Clock::now() - start, std::chrono::seconds(10));
   std::vector<pid_t> pids = Pids(1);
   ASSERT_EQ(pids.size(), 1u);
-  EXPECT_FALSE(ProcessGone(pids[0]));
+  EXPECT_FALSE(ProcessEnded(pids[0]));
   kill(pids[0], SIGKILL);
 }
 

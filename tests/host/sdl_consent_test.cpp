@@ -20,6 +20,7 @@
 #include "machine/dos.h"
 #include "machine/sjis.h"
 #include "sdl_host_fixture.h"
+#include "support/console_text.h"
 #include "window_fixture.h"
 
 namespace {
@@ -204,9 +205,8 @@ TEST_F(WindowHandlers, EscapeOrClosingEndsAHandlerThatNeverEnds) {
     std::ifstream in(folder_.Path + "/pids");
     pid_t child = 0, handler = 0;
     ASSERT_TRUE(in >> child >> handler);
-    EXPECT_TRUE(kill(child, 0) != 0 || FileText("/proc/" + std::to_string(child) + "/stat").find(") Z") !=
-                                            std::string::npos);
-    EXPECT_NE(kill(handler, 0), 0);
+    EXPECT_TRUE(ProcessEnded(child));
+    EXPECT_TRUE(ProcessEnded(handler));
     ReadFor(1);
     EXPECT_EQ(Closes, c.Closes);
     CloseWindow();

@@ -10,29 +10,9 @@
 #include "machine/dos.h"
 #include "machine/dos_fixture.h"
 #include "machine/sjis.h"
+#include "support/console_text.h"
 
 namespace {
-
-// A row of the text layer as UTF-8, without the blanks after its text.
-std::string Row(int row) {
-  std::string text;
-  for (const TextCell& cell : Console().Cells[row]) {
-    if (cell.Half == 2) continue;
-    char32_t code = cell.Code == 0 ? U' ' : cell.Code;
-    if (code < 0x80) {
-      text += static_cast<char>(code);
-    } else if (code < 0x800) {
-      text += static_cast<char>(0xC0 | code >> 6);
-      text += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-      text += static_cast<char>(0xE0 | code >> 12);
-      text += static_cast<char>(0x80 | (code >> 6 & 0x3F));
-      text += static_cast<char>(0x80 | (code & 0x3F));
-    }
-  }
-  while (!text.empty() && text.back() == ' ') text.pop_back();
-  return text;
-}
 
 class DosProgram : public ::testing::Test {
  protected:
@@ -65,9 +45,9 @@ TEST_F(DosProgram, WhatTheProgramWritesLandsOnTheTextLayer) {
   ConsoleWriteBytes("\x1b[1v");
   Script("talk.sh", "echo 'UTF-8 日本語'\nprintf 'Shift-JIS \\223\\372\\226\\173\\n'\necho 'to error' >&2\n");
   ASSERT_EQ(DosExecute("talk.sh", ""), DosOk);
-  EXPECT_EQ(Row(0), "UTF-8 日本語");
-  EXPECT_EQ(Row(1), "Shift-JIS 日本");
-  EXPECT_EQ(Row(2), "to error");
+  EXPECT_EQ(ConsoleRowText(0), "UTF-8 日本語");
+  EXPECT_EQ(ConsoleRowText(1), "Shift-JIS 日本");
+  EXPECT_EQ(ConsoleRowText(2), "to error");
   EXPECT_EQ(Console().Row, 3);
   EXPECT_EQ(Console().Column, 0) << "a lone LF starts the next line at its start, as on a terminal";
   EXPECT_EQ(host.Stdout, "") << "nothing of it reaches the host's standard output";
@@ -84,7 +64,7 @@ TEST_F(DosProgram, AnUnfinishedSequenceEndsWithTheProgram) {
     Script("cut.sh", std::string(ending) + "\n");
     ASSERT_EQ(DosExecute("cut.sh", ""), DosOk);
     ConsoleWriteBytes("\x1b[3;1Hnext");
-    EXPECT_EQ(Row(2), "next");
+    EXPECT_EQ(ConsoleRowText(2), "next");
   }
 }
 
