@@ -17,6 +17,7 @@
 namespace {
 
 constexpr auto KillDelay = std::chrono::seconds(2);
+constexpr auto KillWait = std::chrono::seconds(1);
 constexpr std::size_t LingeringLimit = 8;
 
 // The group of the program running now, for a signal that ends the host.
@@ -107,7 +108,7 @@ bool ExecFailed(int report) {
 HostProgram::~HostProgram() {
   if (Running()) {
     kill(-child_, SIGKILL);
-    if (!reaped_) waitpid(child_, nullptr, 0);
+    if (!reaped_) waitpid(child_, nullptr, WNOHANG);
     RunningGroup = 0;
   }
   if (pipe_ >= 0) close(pipe_);
@@ -198,9 +199,13 @@ bool HostProgram::Output(char* buffer, std::size_t capacity, std::size_t& count)
       Finish();
       return false;
     }
-    if (std::chrono::steady_clock::now() < killAt_) return true;
+    // SIGKILL once the two seconds are up; its work takes a moment (what
+    // cannot die at once, stuck in the kernel, is not waited for longer than
+    // another second).
+    auto now = std::chrono::steady_clock::now();
+    if (now < killAt_) return true;
     kill(-child_, SIGKILL);
-    if (!reaped_) waitpid(child_, nullptr, 0);
+    if (now < killAt_ + KillWait) return true;
     Finish();
     return false;
   }
