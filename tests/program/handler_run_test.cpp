@@ -2,6 +2,9 @@
 // (the snapshot taken while it runs shows it), the virtual clock and the
 // script go on while it runs, and `type 0x01` (Escape) ends one that would
 // never end, with its whole process group, after which the menu is back.
+#include <signal.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <fstream>
 #include <string>
@@ -9,10 +12,16 @@
 
 #include "fault_fixture.h"
 #include "support/console_text.h"
+#include "support/pxavu_process.h"
+#include "support/temp_folder.h"
 
 using namespace faulttest;
 
 namespace {
+
+void WriteFile(const std::string& path, std::string_view bytes) {
+  std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
 
 // Rows of the snapshot (16 pixels each) that differ between two snapshots.
 std::vector<int> RowsThatDiffer(const std::string& a, const std::string& b) {
@@ -59,6 +68,38 @@ TEST_F(HandlerRun, OutputShowsAndEscapeEndsAHandlerThatNeverEnds) {
   pid_t child = 0, handler = 0;
   ASSERT_TRUE(in >> child >> handler) << "the handler did not start";
   for (pid_t pid : {child, handler}) EXPECT_TRUE(ProcessEnded(pid)) << pid;
+}
+
+// The handler runs in a process group of its own, out of the reach of the
+// terminal's Ctrl+C: a headless run that Ctrl+C or a kill ends takes the
+// handler's group with it.
+TEST_F(HandlerRun, ASignalThatEndsTheRunEndsTheHandler) {
+  for (int signal : {SIGINT, SIGTERM}) {
+    SCOPED_TRACE(signal);
+    TempFolder root("pxavu-signal");
+    WriteFile(root.Path + "/menu.pi", PictureBytes(menutest::MenuBackground()));
+    WriteFile(root.Path + "/note.txt", "");
+    WriteFile(root.Path + "/talk.lst", ".txt\tsh forever.sh\r\n#\r\nnote\r\n");
+    WriteFile(root.Path + "/forever.sh", "sleep 1000 & echo $! $$ > pids.new\nmv pids.new pids\nwait\n");
+    WriteFile(root.Path + "/script.txt", "wait 150\nmove 64 120\nwait 5\nclick left\nwait 100000\n");
+    PxavuProcess run;
+    run.Folder = root.Path;
+    run.Environment = {std::string("COMSPEC=") + PXAVU_SOURCE_DIR + "/tools/dos-shell", "PATH=/usr/bin:/bin"};
+    run.Arguments = {"--trust-handlers", "--headless", "--script", "script.txt", "talk.lst"};
+    run.SignalWhenExists = root.Path + "/pids";
+    run.Signal = signal;
+    RunPxavuProcess(run);
+    EXPECT_FALSE(run.TimedOut);
+    EXPECT_EQ(run.ExitCode, 128 + signal) << run.Stderr;
+    std::ifstream in(root.Path + "/pids");
+    pid_t child = 0, handler = 0;
+    ASSERT_TRUE(in >> child >> handler) << "the handler did not start";
+    for (int tries = 0; tries < 100 && !(ProcessEnded(child) && ProcessEnded(handler)); ++tries) {
+      usleep(20000);
+    }
+    EXPECT_TRUE(ProcessEnded(child));
+    EXPECT_TRUE(ProcessEnded(handler));
+  }
 }
 
 }  // namespace

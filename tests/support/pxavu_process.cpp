@@ -96,6 +96,10 @@ void RunPxavuProcess(PxavuProcess& run) {
     poll(fds, 2, 10);
     Drain(streams.OutRead, run.Stdout);
     Drain(streams.ErrRead, run.Stderr);
+    if (!ended && run.Signal != 0 && access(run.SignalWhenExists.c_str(), F_OK) == 0) {
+      kill(child, run.Signal);
+      run.Signal = 0;
+    }
     if (!ended && waitpid(child, &status, WNOHANG) == child) {
       ended = true;
       endedAt = Clock::now();

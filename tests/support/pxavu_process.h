@@ -20,6 +20,9 @@ struct PxavuProcess {
   std::string Folder;                    // its current folder
   bool Terminal = false;                 // standard output and error on a pseudo-terminal
   int Seconds = 60;                      // after that it has hung
+  // Once this file exists (say, written by a handler), the run gets Signal.
+  std::string SignalWhenExists;
+  int Signal = 0;
 
   int ExitCode = -1;
   bool TimedOut = false;
