@@ -19,6 +19,8 @@ struct Utf8Char {
   std::size_t Length = 0;
 };
 Utf8Char ReadUtf8Char(std::string_view utf8);
+// Appends the UTF-8 bytes of a code point (at most U+10FFFF).
+void AppendUtf8(std::string& output, char32_t code);
 // Whole strings; bytes that do not convert become U+FFFD (or "?" towards 932).
 std::string SjisToUtf8(std::string_view sjis);
 std::string Utf8ToSjis(std::string_view utf8);

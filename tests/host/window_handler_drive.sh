@@ -61,6 +61,23 @@ open_item() {
 
 pids_written='[ "$(wc -w <pids 2>/dev/null)" = 2 ]'
 
+# end_handler STEP KEYS...: presses the keys and waits (up to two seconds)
+# for both processes of the handler's group to end.
+end_handler() {
+    step=$1
+    shift
+    read -r child leader <pids
+    start=$(date +%s%N)
+    xdotool key "$@"
+    for _ in $(seq 40); do
+        ended "$child" && ended "$leader" && break
+        sleep 0.05
+    done
+    took=$((($(date +%s%N) - start) / 1000000))
+    ended "$child" && ended "$leader" || fail "$step) the handler's group outlived the key ($took ms)"
+    [ "$took" -le 2000 ] || fail "$step) ending the handler took $took ms"
+}
+
 # Ends the run through SIGTERM (the quit), its exit code into exit_$1.
 quit() {
     kill -TERM "$pid"
@@ -89,16 +106,7 @@ xdotool key y
 wait_for "handler" "$pids_written"
 [ -f state/pxavu/handlers-agreed ] || fail "b) Run was not remembered"
 sleep 1
-set -- $(cat pids)
-start=$(date +%s%N)
-xdotool key Escape
-for _ in $(seq 40); do
-    ended "$1" && ended "$2" && break
-    sleep 0.05
-done
-took=$((($(date +%s%N) - start) / 1000000))
-ended "$1" && ended "$2" || fail "b) the handler's group outlived Escape ($took ms)"
-[ "$took" -le 2000 ] || fail "b) Escape took $took ms"
+end_handler b Escape
 echo "ok: b) Escape ended the handler's group in $took ms"
 sleep 1
 xdotool key space
@@ -109,15 +117,7 @@ open_item
 wait_for "handler" "$pids_written"
 title | grep -q "$question" && fail "c) asked again"
 import -window "$window" running_c.png
-set -- $(cat pids)
-start=$(date +%s%N)
-xdotool key --window "$window" alt+F4
-for _ in $(seq 40); do
-    ended "$1" && ended "$2" && break
-    sleep 0.05
-done
-took=$((($(date +%s%N) - start) / 1000000))
-ended "$1" && ended "$2" || fail "c) the handler's group outlived the close box ($took ms)"
+end_handler c --window "$window" alt+F4
 echo "ok: c) the close box ended the handler's group in $took ms"
 wait "$pid"
 echo $? >exit_c

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "machine/console.h"
+#include "machine/sjis.h"
 
 // Row `row` (0-based) of the text layer, without the blanks after its text.
 inline std::string ConsoleRowText(int row) {
@@ -16,16 +17,7 @@ inline std::string ConsoleRowText(int row) {
   for (const TextCell& cell : Console().Cells[row]) {
     if (cell.Half == 2) continue;
     char32_t code = cell.Code == 0 ? U' ' : cell.Code;
-    if (code < 0x80) {
-      text += static_cast<char>(code);
-    } else if (code < 0x800) {
-      text += static_cast<char>(0xC0 | code >> 6);
-      text += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-      text += static_cast<char>(0xE0 | code >> 12);
-      text += static_cast<char>(0x80 | (code >> 6 & 0x3F));
-      text += static_cast<char>(0x80 | (code & 0x3F));
-    }
+    AppendUtf8(text, code);
   }
   while (!text.empty() && text.back() == ' ') text.pop_back();
   return text;

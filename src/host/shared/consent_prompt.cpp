@@ -34,23 +34,6 @@ std::u32string Codes(std::string_view utf8) {
   return codes;
 }
 
-std::string Utf8(char32_t code) {
-  std::string out;
-  if (code < 0x80) {
-    out += static_cast<char>(code);
-  } else if (code < 0x800) {
-    out += static_cast<char>(0xC0 | code >> 6);
-  } else if (code < 0x10000) {
-    out += static_cast<char>(0xE0 | code >> 12);
-  } else {
-    out += static_cast<char>(0xF0 | code >> 18);
-    out += static_cast<char>(0x80 | (code >> 12 & 0x3F));
-  }
-  if (code >= 0x800) out += static_cast<char>(0x80 | (code >> 6 & 0x3F));
-  if (code >= 0x80) out += static_cast<char>(0x80 | (code & 0x3F));
-  return out;
-}
-
 // Shift-JIS bytes of the list file as the prompt shows them: every control
 // character visible.
 std::u32string Shown(std::string_view sjis) { return Codes(VisibleInLine(SjisToUtf8(sjis))); }
@@ -134,7 +117,7 @@ std::vector<std::string> ConsentPromptRows(std::string_view listName, const std:
   std::vector<std::string> rows;
   for (const std::u32string& row : Rows(listName, lines)) {
     std::string utf8;
-    for (char32_t code : row) utf8 += Utf8(code);
+    for (char32_t code : row) AppendUtf8(utf8, code);
     rows.push_back(utf8);
   }
   return rows;
