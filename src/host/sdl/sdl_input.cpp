@@ -117,7 +117,10 @@ void SdlHost::HandleKey(const SDL_KeyboardEvent& key, bool down) {
   KeyBinding binding = FindKeyBinding(key.keysym.sym, key.keysym.mod);
   if (key.repeat != 0) return;  // held keys do not repeat, as in the key matrix
   // While a handler runs, Escape ends it, and no other press is the program's.
-  if (programRuns_ && down && key.keysym.sym == SDLK_ESCAPE) return RunningProgram().End();
+  if (programRuns_ && down && key.keysym.sym == SDLK_ESCAPE) {
+    RunningProgram().End();
+    return;
+  }
   if (programRuns_ && down && (binding.Target == KeyTarget::Matrix || binding.Target == KeyTarget::Code)) return;
   switch (binding.Target) {
     case KeyTarget::Matrix:
