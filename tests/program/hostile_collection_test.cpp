@@ -70,13 +70,15 @@ std::map<std::string, std::string> Contents(const std::string& folder) {
 
 // Runs pxavu headless in the collection on the script; kills it (and says
 // so) when it has not ended in time.
-Outcome RunPxavu(const Folders& folders, const std::string& script, const std::vector<std::string>& environment) {
+Outcome RunPxavu(const Folders& folders, const std::string& script, const std::vector<std::string>& environment,
+                 bool trustHandlers) {
   const std::string pxavu = std::string(PXAVU_BINARY_DIR) + "/pxavu";
   const std::string scriptPath = folders.Snapshots + "/../script.txt";
   const std::string errors = folders.Snapshots + "/../stderr.txt";
   WriteFile(scriptPath, script);
   std::vector<std::string> args = {pxavu, "--headless", "--script", scriptPath, "--snapshots", folders.Snapshots,
                                    "pxavu.lst"};
+  if (trustHandlers) args.insert(args.begin() + 1, "--trust-handlers");
   pid_t child = fork();
   if (child == 0) {
     if (chdir(folders.Collection.c_str()) != 0) _exit(126);
@@ -186,7 +188,7 @@ class HostileCollection : public FaultTest {
     return folders;
   }
 
-  void RunRow(const Row& row, const std::vector<std::string>& environment = {}) {
+  void RunRow(const Row& row, const std::vector<std::string>& environment = {}, bool trustHandlers = false) {
     SCOPED_TRACE(row.What);
     char pattern[] = "/tmp/pxavu-hostile-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
@@ -196,7 +198,7 @@ class HostileCollection : public FaultTest {
     row.Plant(folders);
     const auto outside = Contents(folders.Outside);
 
-    Outcome outcome = RunPxavu(folders, row.Script, environment);
+    Outcome outcome = RunPxavu(folders, row.Script, environment, trustHandlers);
 
     EXPECT_FALSE(outcome.TimedOut) << "still running after " << SecondsAllowed << " s";
     EXPECT_EQ(outcome.ExitCode, row.ExitCode) << outcome.Stderr;
@@ -342,7 +344,7 @@ TEST_F(HostileCollection, ShellCharactersInItemNamesRunNothing) {
               EXPECT_FALSE(fs::exists(f.Collection + "/" + made)) << made;
             }
           }};
-  RunRow(row, {"COMSPEC=" + shim});
+  RunRow(row, {"COMSPEC=" + shim}, true);
 }
 
 }  // namespace

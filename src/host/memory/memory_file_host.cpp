@@ -43,4 +43,9 @@ std::uint16_t MemoryFileHost::FileClose(int hostHandle) {
 
 std::uint16_t MemoryFileHost::FileAttributes(std::string_view, std::uint16_t&) { return DosFileNotFound; }
 std::uint16_t MemoryFileHost::FileDelete(std::string_view) { return DosAccessDenied; }
-std::uint16_t MemoryFileHost::Execute(std::string_view, std::string_view) { return DosFileNotFound; }
+std::uint16_t MemoryFileHost::ProgramStart(std::string_view, std::string_view) { return DosFileNotFound; }
+
+bool MemoryFileHost::ProgramOutput(char*, std::size_t, std::size_t& count) {
+  count = 0;
+  return false;
+}
