@@ -46,6 +46,11 @@ void TakeLine(std::string_view line, int& entries, int& dropped) {
   StoreEntry(entries++, line);
 }
 
+void WarnCut(std::string_view path) {
+  Machine().TheHost->WriteStderr(SjisToUtf8(path) + ": only the first " + std::to_string(ListLimits.FileBytes >> 20) +
+                                 " MiB read; the rest was ignored\n");
+}
+
 void WarnDropped(std::string_view path, int dropped) {
   std::string warning = SjisToUtf8(path) + ": " + std::to_string(dropped) +
                         (dropped == 1 ? " entry" : " entries") + " past the " +
@@ -69,7 +74,9 @@ void ParseListFile(std::string_view path) {
     if ((error = TextReadLine(file, line)) != DosOk) IoErrorStop(error, SiteListRead, path);
     TakeLine(line.View(), entries, dropped);
   }
+  bool cut = TextLeftUnread(file);
   if ((error = TextClose(file)) != DosOk) IoErrorStop(error, SiteListClose, path);
   LastItem = static_cast<std::int16_t>(entries - 1);
+  if (cut) WarnCut(path);
   if (dropped > 0) WarnDropped(path, dropped);
 }

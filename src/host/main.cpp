@@ -40,6 +40,9 @@ constexpr const char* HelpText =
     "  --fullscreen          start in fullscreen\n"
     "  --aspect              show the screen at 4:3\n"
     "  --integer             whole scale factors only, with black bars around\n"
+    "  --trust-handlers      run the list file's handlers (the programs it names for\n"
+    "                        some files) without asking; without it a headless run\n"
+    "                        runs none, and the window asks first\n"
     "  --help, --version\n"
     "\n"
     "Keys in the window:\n"
@@ -56,10 +59,18 @@ constexpr const char* HelpText =
     "moving pans, the left button pans down-left, the right button up-right; both\n"
     "buttons close a picture or a document.\n"
     "\n"
+    "Handlers: before the collection's first handler runs, the window shows the\n"
+    "list file's handler lines and asks: Run (Return or Y) or Don't run (Escape\n"
+    "or N). Run is remembered for this list file and exactly these lines in\n"
+    "$XDG_STATE_HOME/pxavu/handlers-agreed (default ~/.local/state/pxavu/); delete\n"
+    "that file to be asked again. A handler's output shows on the screen; Escape\n"
+    "or closing the window ends it.\n"
+    "\n"
     "Script lines of a headless run ('#' starts a comment):\n"
     "  wait N | move X Y | motion DX DY | down|up|click left|right\n"
     "  hold|release|press up|down|left|right|space|return|0xNN\n"
     "  type pf1..pf5|0xNN | snap NAME.png\n"
+    "  (while a handler runs, type 0x01, the Escape key's code, ends it)\n"
     "\n"
     "Exit codes: 0 quit, 255 list file not found, 1 no display, 2 wrong option or\n"
     "script, 124 the script ran out, 101 a console write failed, 130/143 Ctrl+C or\n"
@@ -83,6 +94,7 @@ void ConfigureFiles(PosixHost& host, const HostOptions& options) {
   for (const auto& [letter, directory] : options.Drives) host.MapDrive(letter, directory);
   host.FailWrite(options.FailWrite, options.ShortWrite);
   host.Mount(options.Collection);
+  host.TrustHandlers(options.TrustHandlers);
 }
 
 // An archive or disk image on the command line: the program runs on the

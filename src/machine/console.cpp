@@ -226,6 +226,11 @@ ConsoleState& Console() { return TheConsole; }
 
 void ConsoleReset() { TheConsole = ConsoleState{}; }
 
+void ConsoleForgetPending() {
+  TheConsole.PendingLength = 0;
+  TheConsole.LeadByte = 0;
+}
+
 bool ConsoleWriteBytes(std::string_view bytes) {
   Output output;
   for (char c : bytes) Byte(static_cast<std::uint8_t>(c), output);

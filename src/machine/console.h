@@ -30,3 +30,6 @@ ConsoleState& Console();
 void ConsoleReset();
 // Interprets the bytes; returns false when the host's output failed.
 bool ConsoleWriteBytes(std::string_view bytes);
+// Drops an escape sequence or a lead byte that a writer left unfinished as
+// it ended (a program's output), so that it takes nothing of what follows.
+void ConsoleForgetPending();

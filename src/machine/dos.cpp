@@ -4,6 +4,7 @@
 
 #include "machine/console.h"
 #include "machine/machine.h"
+#include "machine/machine_poll.h"
 
 namespace {
 
@@ -113,6 +114,20 @@ std::uint16_t DosGetAttributes(std::string_view path, std::uint16_t& attributes)
   return TheHost().FileAttributes(path, attributes);
 }
 
+// The program runs while the machine goes on: what it writes goes to the
+// console as the program's own output would, and the host is polled in
+// between. A console write that fails is the program's affair, not ours.
 std::uint16_t DosExecute(std::string_view program, std::string_view tail) {
-  return TheHost().Execute(program, tail);
+  Host& host = TheHost();
+  if (std::uint16_t error = host.ProgramStart(program, tail)) return error;
+  char output[4096];
+  std::size_t count = 0;
+  bool running = true;
+  while (running) {
+    running = host.ProgramOutput(output, sizeof output, count);
+    if (count > 0) ConsoleWriteBytes(std::string_view(output, count));
+    if (running) MachinePollHost(PollKind::ProgramRuns);
+  }
+  ConsoleForgetPending();
+  return DosOk;
 }

@@ -35,7 +35,8 @@ std::uint16_t DosWrite(std::uint16_t handle, const void* buffer, std::uint16_t c
 std::uint16_t DosClose(std::uint16_t handle);  // 3Eh
 std::uint16_t DosDelete(std::string_view path);  // 41h
 std::uint16_t DosGetAttributes(std::string_view path, std::uint16_t& attributes);  // 4300h
-// Program execution (4B00h): runs the program with the command tail and waits.
+// Program execution (4B00h): runs the program with the command tail and
+// waits for its end; its output goes to the console meanwhile.
 std::uint16_t DosExecute(std::string_view program, std::string_view tail);
 // Closes every handle still open as the program ends. A file still being
 // written was cut short: the host drops it and keeps what it would replace.

@@ -3,6 +3,7 @@
 // files, programs and environment of the host. Hosts live in src/host/.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -14,8 +15,9 @@ inline constexpr std::uint64_t TicksPerFrame = 65536;
 inline constexpr std::uint64_t RetraceTicks = 4096;
 
 enum class PollKind : std::uint8_t {
-  PortRead,    // the retrace status port was read
-  InputRead,   // the pointer, the key matrix or the key buffer was read
+  PortRead,     // the retrace status port was read
+  InputRead,    // the pointer, the key matrix or the key buffer was read
+  ProgramRuns,  // a program started by the machine runs: the host may wait a little for it
 };
 
 enum class FileAccess : std::uint8_t { Read = 0, Write = 1, ReadWrite = 2 };
@@ -52,9 +54,16 @@ class Host {
   virtual std::uint16_t FileAttributes(std::string_view dosPath, std::uint16_t& attributes) = 0;
   virtual std::uint16_t FileDelete(std::string_view dosPath) = 0;
 
-  // Runs a program with a DOS command tail and waits for it; returns 0 when
-  // it ran, else a DOS error code.
-  virtual std::uint16_t Execute(std::string_view dosProgram, std::string_view tail) = 0;
+  // Programs of the host, one at a time. ProgramStart begins a program with
+  // a DOS command tail: 0 when it runs, else a DOS error code. Until
+  // ProgramOutput reports its end, the machine takes what the program writes
+  // (Shift-JIS bytes for the console) and polls the host with
+  // PollKind::ProgramRuns in between, so that the host keeps its screen,
+  // its input and its clock going while the program runs.
+  virtual std::uint16_t ProgramStart(std::string_view dosProgram, std::string_view tail) = 0;
+  // Up to capacity bytes the program wrote, into buffer (count of them);
+  // false once it has ended and everything it wrote was given.
+  virtual bool ProgramOutput(char* buffer, std::size_t capacity, std::size_t& count) = 0;
 
   // The environment as DOS keeps it: "NAME=value" strings, Shift-JIS bytes.
   virtual const std::vector<std::string>& Environment() = 0;

@@ -63,19 +63,6 @@ Character ReadUtf8(std::string_view utf8) {
   return {code, length};
 }
 
-void AppendUtf8(std::string& output, char32_t code) {
-  if (code < 0x80) {
-    output += static_cast<char>(code);
-  } else if (code < 0x800) {
-    output += static_cast<char>(0xC0 | code >> 6);
-    output += static_cast<char>(0x80 | (code & 0x3F));
-  } else {
-    output += static_cast<char>(0xE0 | code >> 12);
-    output += static_cast<char>(0x80 | (code >> 6 & 0x3F));
-    output += static_cast<char>(0x80 | (code & 0x3F));
-  }
-}
-
 // The code page 932 bytes of a code point, or false when it has none.
 bool AppendSjis(std::string& output, char32_t code) {
   if (code > 0xFFFF || Cp932ReversePages[code >> 8] == Cp932NoPage) return false;
@@ -112,6 +99,29 @@ char32_t SjisCharToUnicode(std::uint8_t lead, std::uint8_t trail) {
   std::string_view sjis(bytes, IsSjisLeadByte(lead) ? 2 : 1);
   Character character = ReadSjis(sjis);
   return character.Length == sjis.size() ? character.Code : Replacement;
+}
+
+void AppendUtf8(std::string& output, char32_t code) {
+  if (code < 0x80) {
+    output += static_cast<char>(code);
+    return;
+  }
+  if (code < 0x800) {
+    output += static_cast<char>(0xC0 | code >> 6);
+  } else if (code < 0x10000) {
+    output += static_cast<char>(0xE0 | code >> 12);
+  } else {
+    output += static_cast<char>(0xF0 | code >> 18);
+    output += static_cast<char>(0x80 | (code >> 12 & 0x3F));
+  }
+  if (code >= 0x800) output += static_cast<char>(0x80 | (code >> 6 & 0x3F));
+  output += static_cast<char>(0x80 | (code & 0x3F));
+}
+
+Utf8Char ReadUtf8Char(std::string_view utf8) {
+  if (utf8.empty()) return {};
+  Character character = ReadUtf8(utf8);
+  return {character.Code, character.Length};
 }
 
 std::string SjisToUtf8(std::string_view sjis) {

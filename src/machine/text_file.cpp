@@ -79,6 +79,14 @@ std::uint16_t TextReadLine(TextFile& file, ShortString<80>& line) {
   return error;
 }
 
+bool TextLeftUnread(TextFile& file) {
+  if (!file.LimitReached || !file.Open) return false;
+  if (file.Position < file.Filled) return true;
+  std::uint8_t byte = 0;
+  std::uint16_t done = 0;
+  return DosRead(file.Handle, &byte, 1, done) == DosOk && done == 1;
+}
+
 std::uint16_t TextClose(TextFile& file) {
   if (!file.Open) return DosInvalidHandle;
   file.Open = false;

@@ -32,3 +32,6 @@ std::uint16_t TextOpen(TextFile& file, std::string_view path, TextLimits limits)
 std::uint16_t TextAtEnd(TextFile& file, bool& atEnd);
 std::uint16_t TextReadLine(TextFile& file, ShortString<80>& line);
 std::uint16_t TextClose(TextFile& file);
+// True when a limit ended the reading before the file's end: bytes were
+// left unread (one more byte is read to tell).
+bool TextLeftUnread(TextFile& file);

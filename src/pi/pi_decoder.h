@@ -36,6 +36,9 @@ struct CodecWorkArea {
 
 inline constexpr std::size_t ReadBufferOffset = 8368;
 inline constexpr std::uint16_t StoreOffsetParagraphs = 4096;  // the OffscreenStore starts 64 KB in
+// The most bytes the first read takes (a work buffer of 64 KB or more):
+// every header the decoder accepts lies within them.
+inline constexpr std::size_t PiLargestFirstRead = 65536 - ReadBufferOffset;
 
 enum LoadOption : std::uint8_t {
   LoadSendPalette = 0x01,

@@ -120,6 +120,37 @@ TEST_F(ListFile, EntriesPastTheTableAreDroppedWithOneWarning) {
   EXPECT_EQ(host.Stderr, "");
 }
 
+// Reading stops at 16 MiB; what was read stays, and standard error says
+// once that the rest was ignored. A file of exactly 16 MiB is read whole.
+TEST_F(ListFile, AListOverSixteenMebibytesIsCutWithOneWarning) {
+  constexpr std::size_t Limit = 16u << 20;
+  const std::string head = "#\r\nfirst\tThe first\r\n";
+  const std::string filler = ";" + std::string(78, 'c') + "\r\n";  // 81 bytes
+  std::string body = head;
+  while (body.size() + filler.size() + 2 <= Limit - 11) body += filler;
+  body += std::string(Limit - 11 - 2 - body.size(), ';') + "\r\n";  // a comment line up to 11 bytes short
+  const std::string tail = "last\tLast\r\n";                    // 11 bytes
+  ASSERT_EQ(body.size() + tail.size(), Limit);
+  const struct {
+    const char* What;
+    std::string Bytes;
+    Entries Read;
+    const char* Stderr;
+  } cases[] = {
+      {"exactly 16 MiB", body + tail, {{"first", "The first"}, {"last", "Last"}}, ""},
+      {"one line more", body + tail + "more\r\n", {{"first", "The first"}, {"last", "Last"}},
+       "pics.lst: only the first 16 MiB read; the rest was ignored\n"},
+      {"cut inside a line", body + "late\tLate that goes on\r\n", {{"first", "The first"}, {"late", "Late t"}},
+       "pics.lst: only the first 16 MiB read; the rest was ignored\n"},
+  };
+  for (const auto& c : cases) {
+    host.Stderr.clear();
+    Parse(c.Bytes);
+    ExpectCatalogue({0, 0, c.Read}, c.What);
+    EXPECT_EQ(host.Stderr, c.Stderr) << c.What;
+  }
+}
+
 TEST_F(ListFile, FailuresStopWithTheDosError) {
   struct Failure {
     const char* path;

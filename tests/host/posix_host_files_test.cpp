@@ -155,7 +155,7 @@ TEST_F(PosixHostFiles, NamesTheHostCannotCarryNameNoFile) {
     EXPECT_EQ(host.FileAttributes(name, attributes), DosFileNotFound);
     EXPECT_EQ(host.FileCreate(name, handle), DosPathNotFound);
     EXPECT_EQ(host.FileDelete(name), DosFileNotFound);
-    EXPECT_EQ(host.Execute(name, ""), DosFileNotFound);
+    EXPECT_EQ(host.ProgramStart(name, ""), DosFileNotFound);
     EXPECT_TRUE(FindFile(name, "").Empty());
   }
   EXPECT_EQ(ReadHostFile("victim"), "precious");

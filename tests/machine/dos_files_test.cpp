@@ -178,6 +178,7 @@ TEST_F(DosFiles, InjectedWriteFaults) {
 }
 
 TEST_F(DosFiles, ExecuteSplitsTheTailAtBlanks) {
+  host.TrustHandlers(true);
   WriteHostFile("args.sh",
                 "#!/bin/sh\nfor a in \"$@\"; do printf '[%s]' \"$a\"; done > args.out\nexit 3\n");
   chmod("args.sh", 0755);

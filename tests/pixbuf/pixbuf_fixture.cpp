@@ -41,15 +41,6 @@ void PrepareGdkPixbuf() {
   setenv("GDK_PIXBUF_MODULE_FILE", cache.c_str(), 1);
 }
 
-std::vector<std::uint8_t> Palette16() {
-  std::vector<std::uint8_t> palette;
-  for (int i = 0; i < 16; ++i) {
-    palette.insert(palette.end(), {static_cast<std::uint8_t>((i * 5 % 16) << 4), static_cast<std::uint8_t>((15 - i) << 4),
-                                   static_cast<std::uint8_t>((i * 11 % 16) << 4 | 0x0F)});
-  }
-  return palette;
-}
-
 void CountRows(GdkPixbufLoader*, int, int y, int, int height, gpointer data) {
   static_cast<LoaderRun*>(data)->Events.push_back("updated " + std::to_string(y) + " " + std::to_string(height));
 }
@@ -76,22 +67,8 @@ std::string PixbufTest::ChildPrefix() {
 
 std::string PixbufTest::ModuleCache() { return SetupFolder + "/loaders.cache"; }
 
-std::string PixbufTest::MakePi(const std::string& name, const PngImage& picture, const std::vector<std::string>& options) {
-  std::string png = PathOf(name + ".png"), pi = PathOf(name + ".pi");
-  EXPECT_TRUE(WritePngImage(png, picture));
-  std::vector<std::string> args{"encode", png, pi};
-  args.insert(args.end(), options.begin(), options.end());
-  ToolRun run = Run(args);
-  EXPECT_EQ(run.ExitCode, 0) << run.Stderr;
-  return pi;
-}
-
 RgbImage PixbufTest::DecodedByPitool(const std::string& piPath) {
-  std::string png = piPath + ".decoded.png";
-  ToolRun run = Run({"decode", piPath, png});
-  EXPECT_EQ(run.ExitCode, 0) << run.Stderr;
-  PngImage decoded;
-  EXPECT_TRUE(ReadPngImage(png, decoded));
+  PngImage decoded = DecodedPng(piPath);
   RgbImage image{static_cast<int>(decoded.Width), static_cast<int>(decoded.Height), {}};
   for (std::uint8_t index : decoded.Samples) {
     for (int c = 0; c < 3; ++c) image.Rgb.push_back(decoded.Palette.at(3 * index + c));
@@ -132,15 +109,5 @@ RgbImage PixelsOf(const GdkPixbuf* pixbuf) {
       image.Rgb.insert(image.Rgb.end(), at, at + 3);
     }
   }
-  return image;
-}
-
-PngImage PatternImage(int width, int height, const std::function<int(int, int)>& colour) {
-  std::vector<std::uint8_t> indices;
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) indices.push_back(static_cast<std::uint8_t>(colour(x, y) & 15));
-  }
-  PngImage image = IndexedImage(static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height), indices, 16);
-  image.Palette = Palette16();
   return image;
 }

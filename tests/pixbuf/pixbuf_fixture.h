@@ -1,7 +1,7 @@
 // What the loader module's tests share: gdk-pixbuf set up once per process
 // to find the built module (a loaders cache made by gdk-pixbuf-query-loaders
-// in a temporary folder) and the Pi MIME type, pictures made with pitool
-// encode, their pixels as pitool decode gives them, and loads fed in pieces.
+// in a temporary folder) and the Pi MIME type, the pixels of pictures as
+// pitool decode gives them, and loads fed in pieces.
 #pragma once
 
 #include <gdk-pixbuf/gdk-pixbuf.h>
@@ -38,8 +38,6 @@ class PixbufTest : public PitoolTest {
   static std::string ChildPrefix();
   static std::string ModuleCache();
 
-  // A Pi file made by pitool encode from an indexed PNG of the picture.
-  std::string MakePi(const std::string& name, const PngImage& picture, const std::vector<std::string>& options = {});
   // The pixels pitool decode gives for the file.
   RgbImage DecodedByPitool(const std::string& piPath);
   // Feeds the bytes to a loader for "pi" in pieces of the sizes `next` gives.
@@ -47,6 +45,3 @@ class PixbufTest : public PitoolTest {
 };
 
 RgbImage PixelsOf(const GdkPixbuf* pixbuf);
-// An indexed picture whose index at (x, y) is colour(x, y), 0..15, with a
-// palette of sixteen distinct entries.
-PngImage PatternImage(int width, int height, const std::function<int(int, int)>& colour);

@@ -259,7 +259,7 @@ TEST_F(ContainerCollectionTest, AHandlerGetsACopyThatGoesWhenItReturns) {
   WriteBytes(root_ + "/open-note.txt", "wait 250\n" + OpenAndSnap(9, "note.png", false) + "type pf5\nwait 100\n");
   const std::string snapshots = root_ + "/snaps/handled";
   fs::create_directories(snapshots);
-  PxavuProcess run = RunPxavuProcess(folder, {"--headless", "--script", root_ + "/open-note.txt", "--snapshots",
+  PxavuProcess run = RunPxavuProcess(folder, {"--headless", "--trust-handlers", "--script", root_ + "/open-note.txt", "--snapshots",
                                               snapshots, "GALLERY.ZIP"},
                                      {"XDG_CACHE_HOME=" + root_ + "/cache", "TMPDIR=" + root_,
                                       "COMSPEC=" + std::string(PXAVU_SOURCE_DIR) + "/tools/dos-shell"});

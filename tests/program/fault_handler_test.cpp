@@ -1,8 +1,6 @@
 // Handlers that go wrong, run through the shipped command interpreter: one
 // that fails, one whose command does not exist, and one that takes its time.
-// The program waits for each to end and then opens the item as usual. (One
-// that never ends, say a viewer waiting on the terminal, is the user's to
-// end: the program waits for it like for any other.)
+// The program waits for each to end and then opens the item as usual.
 #include <sys/stat.h>
 
 #include <cstring>
@@ -25,6 +23,7 @@ class FaultHandlerTest : public PresentTest {
     PresentTest::SetUp();
     ShowMenuOnPageZero();
     Host.SetEnvironment({std::string("COMSPEC=") + PXAVU_SOURCE_DIR + "/tools/dos-shell"});
+    Host.TrustHandlers(true);
   }
   std::string ReadBack(const std::string& name) {
     std::ifstream file(Dir + "/" + name);
@@ -69,16 +68,19 @@ TEST_F(FaultHandlerTest, TheProgramWaitsForTheHandlerAndTheItemStillOpens) {
     HandlerCount = 1;
     ItemNames[0].Assign(".txt");
     ItemTitles[0].Assign(command);
+    // The show begins with the first read of the retrace port, once the
+    // handler has ended (a slow one takes frames of its own).
     std::string logAtFirstFade = "(no fade)";
     bool fadeSeen = false;
-    Host.OnPortRead = [&] {
-      if (!std::exchange(fadeSeen, true)) logAtFirstFade = ReadBack("log");
-    };
     bool pictureShown = false;
-    std::uint64_t start = Host.Frame();
-    Host.At(start + 68, [&] { pictureShown = ViewShows(0, 0, 640, 400); });
-    Host.At(start + 70, HoldKey(KeySpace));
-    Host.At(start + 72, ReleaseKey(KeySpace));
+    Host.OnPortRead = [&] {
+      if (std::exchange(fadeSeen, true)) return;
+      logAtFirstFade = ReadBack("log");
+      std::uint64_t start = Host.Frame();
+      Host.At(start + 68, [&] { pictureShown = ViewShows(0, 0, 640, 400); });
+      Host.At(start + 70, HoldKey(KeySpace));
+      Host.At(start + 72, ReleaseKey(KeySpace));
+    };
 
     OpenItem("item");
 

@@ -33,6 +33,7 @@ TEST(HandlerWordsTest, ShellCharactersInANameRunNothing) {
   WriteCollectionFile(run, "record", "#!/bin/sh\nprintf '%s\\n' \"$@\" -- >> log\n");
   ASSERT_EQ(chmod((run.Folder + "/record").c_str(), 0755), 0);
   run.Environment = {std::string("COMSPEC=") + PXAVU_SOURCE_DIR + "/tools/dos-shell"};
+  run.TrustHandlers = true;
   run.Script = script + "type pf5\nwait 20\n";
 
   ASSERT_EQ(RunProgram(run, "words.lst"), 0);
@@ -40,6 +41,38 @@ TEST(HandlerWordsTest, ShellCharactersInANameRunNothing) {
   for (const auto& entry : std::filesystem::directory_iterator(run.Folder)) {
     EXPECT_NE(entry.path().filename().string()[0], 'Q') << entry.path() << " was made by a name";
   }
+}
+
+// The handled file reaches its handler as the file found on disk: by its
+// real name when the list writes it in another case, and never as an
+// option.
+TEST(HandlerWordsTest, TheHandlerGetsTheFileOnDiskAndNoOption) {
+  struct Item {
+    std::string Listed, OnDisk, Handed;
+  };
+  const Item items[] = {
+      {"NOTE01", "note01.TXT", "note01.TXT"},
+      {"--version", "--version.TXT", "./--version.TXT"},
+      {"-rf", "-RF.txt", "./-RF.txt"},
+  };
+  ProgramRun run;
+  std::string list = ".TXT\t./record\r\n#\r\n", script = "wait 100\n", expected;
+  for (std::size_t i = 0; i < std::size(items); ++i) {
+    list += items[i].Listed + "\titem\r\n";
+    WriteCollectionFile(run, items[i].OnDisk, "");
+    script += "move " + std::to_string(64 + 128 * i) + " 120\nwait 3\nclick left\nwait 60\n";
+    expected += items[i].Handed + "\n--\n";
+  }
+  WriteCollectionFile(run, "names.lst", list);
+  WriteCollectionFile(run, "record", "#!/bin/sh\nprintf '%s\\n' \"$@\" -- >> log\n");
+  ASSERT_EQ(chmod((run.Folder + "/record").c_str(), 0755), 0);
+  run.Environment = {std::string("COMSPEC=") + PXAVU_SOURCE_DIR + "/tools/dos-shell"};
+  run.TrustHandlers = true;
+  run.Script = script + "type pf5\nwait 20\n";
+
+  ASSERT_EQ(RunProgram(run, "names.lst"), 0);
+  EXPECT_EQ(ReadCollectionFile(run, "log"), expected);
+  for (const Item& item : items) EXPECT_TRUE(CollectionFileExists(run, item.OnDisk)) << item.OnDisk;
 }
 
 }  // namespace

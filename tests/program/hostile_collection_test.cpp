@@ -6,21 +6,24 @@
 // expected exit code, and every file outside the collection (a sibling folder
 // that links point into) stays byte for byte as it was.
 #include <fcntl.h>
+#include <signal.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "fault_fixture.h"
 #include "machine/dos.h"
-#include "support/pxavu_process.h"
 
 using namespace faulttest;
 namespace fs = std::filesystem;
@@ -67,13 +70,48 @@ std::map<std::string, std::string> Contents(const std::string& folder) {
 
 // Runs pxavu headless in the collection on the script; kills it (and says
 // so) when it has not ended in time.
-Outcome RunPxavu(const Folders& folders, const std::string& script, const std::vector<std::string>& environment) {
+Outcome RunPxavu(const Folders& folders, const std::string& script, const std::vector<std::string>& environment,
+                 bool trustHandlers) {
+  const std::string pxavu = std::string(PXAVU_BINARY_DIR) + "/pxavu";
   const std::string scriptPath = folders.Snapshots + "/../script.txt";
+  const std::string errors = folders.Snapshots + "/../stderr.txt";
   WriteFile(scriptPath, script);
-  PxavuProcess run = RunPxavuProcess(
-      folders.Collection, {"--headless", "--script", scriptPath, "--snapshots", folders.Snapshots, "pxavu.lst"},
-      environment, SecondsAllowed);
-  return Outcome{run.ExitCode, run.TimedOut, run.Stderr};
+  std::vector<std::string> args = {pxavu, "--headless", "--script", scriptPath, "--snapshots", folders.Snapshots,
+                                   "pxavu.lst"};
+  if (trustHandlers) args.insert(args.begin() + 1, "--trust-handlers");
+  pid_t child = fork();
+  if (child == 0) {
+    if (chdir(folders.Collection.c_str()) != 0) _exit(126);
+    int null = open("/dev/null", O_RDWR);
+    int error = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    dup2(null, 0);
+    dup2(null, 1);
+    dup2(error, 2);
+    std::vector<char*> argv, envp;
+    for (std::string& arg : args) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    std::vector<std::string> env = environment;
+    env.push_back("ASAN_OPTIONS=detect_leaks=0");
+    for (std::string& entry : env) envp.push_back(entry.data());
+    envp.push_back(nullptr);
+    execve(pxavu.c_str(), argv.data(), envp.data());
+    _exit(127);
+  }
+  Outcome outcome;
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(SecondsAllowed);
+  int status = 0;
+  while (waitpid(child, &status, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      kill(child, SIGKILL);
+      waitpid(child, &status, 0);
+      outcome.TimedOut = true;
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  if (!outcome.TimedOut && WIFEXITED(status)) outcome.ExitCode = WEXITSTATUS(status);
+  outcome.Stderr = FileText(errors);
+  return outcome;
 }
 
 // The cell's point of a menu script.
@@ -150,7 +188,7 @@ class HostileCollection : public FaultTest {
     return folders;
   }
 
-  void RunRow(const Row& row, const std::vector<std::string>& environment = {}) {
+  void RunRow(const Row& row, const std::vector<std::string>& environment = {}, bool trustHandlers = false) {
     SCOPED_TRACE(row.What);
     char pattern[] = "/tmp/pxavu-hostile-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
@@ -160,7 +198,7 @@ class HostileCollection : public FaultTest {
     row.Plant(folders);
     const auto outside = Contents(folders.Outside);
 
-    Outcome outcome = RunPxavu(folders, row.Script, environment);
+    Outcome outcome = RunPxavu(folders, row.Script, environment, trustHandlers);
 
     EXPECT_FALSE(outcome.TimedOut) << "still running after " << SecondsAllowed << " s";
     EXPECT_EQ(outcome.ExitCode, row.ExitCode) << outcome.Stderr;
@@ -306,7 +344,7 @@ TEST_F(HostileCollection, ShellCharactersInItemNamesRunNothing) {
               EXPECT_FALSE(fs::exists(f.Collection + "/" + made)) << made;
             }
           }};
-  RunRow(row, {"COMSPEC=" + shim});
+  RunRow(row, {"COMSPEC=" + shim}, true);
 }
 
 }  // namespace

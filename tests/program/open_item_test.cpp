@@ -64,6 +64,7 @@ class OpenItemTest : public PresentTest {
     WriteFile("rec", "#!/bin/sh\nprintf '%s|' \"$@\" >> " + Dir + "/log\necho >> " + Dir + "/log\n");
     chmod((Dir + "/rec").c_str(), 0755);
     Host.SetEnvironment({"PATH=/bin", "COMSPEC=" + Dir + "/rec"});
+    Host.TrustHandlers(true);
   }
   void AddHandler(const char* extension, const char* command) {
     ItemNames[HandlerCount].Assign(extension);

@@ -51,6 +51,7 @@ std::unique_ptr<HeadlessHost> MakeHost(const ProgramRun& run) {
   host->SetEnvironment(run.Environment);
   for (const auto& [letter, directory] : run.Drives) host->MapDrive(letter, directory);
   host->FailWrite(run.FailWrite, run.ShortWrite);
+  host->TrustHandlers(run.TrustHandlers);
   host->SetSnapshotDir(run.Folder + "/snapshots");
   host->CaptureStdout(true);
   return host;

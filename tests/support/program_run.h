@@ -46,6 +46,7 @@ struct ProgramRun {
   long FailWrite = 0;                    // the n-th file write fails (0: none)
   bool ShortWrite = false;               // ... by writing half and reporting success
   void (*BeforeMachineSetUp)() = nullptr;  // called once the list file is read
+  bool TrustHandlers = false;            // handlers run (--trust-handlers)
 
   // What the last run gave.
   int ExitCode = -1;

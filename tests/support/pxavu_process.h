@@ -1,20 +1,37 @@
-// The built pxavu run as a child process, as a user runs it: in a folder,
-// on arguments and an environment of the test's, with standard input and
-// output on /dev/null and standard error kept. A run that has not ended
-// within its time is killed and said to have hung.
+// Runs the real pxavu program in a child process, as a user would start it:
+// its own arguments, environment and folder, standard input /dev/null, and
+// standard output and error through pipes, or both on a pseudo-terminal. A
+// run that takes too long is killed and said to have timed out.
+//
+//   PxavuProcess run;
+//   run.Folder = collection;
+//   run.Arguments = {"--headless", "--script", script, "pxavu.lst"};
+//   run.Environment = {"COMSPEC=" + shim};
+//   RunPxavuProcess(run);
+//   EXPECT_EQ(run.ExitCode, 0) << run.Stderr;
 #pragma once
 
 #include <string>
 #include <vector>
 
 struct PxavuProcess {
-  int ExitCode = -1;   // -1 when it was killed or died of a signal
+  std::vector<std::string> Arguments;    // after the program's name
+  std::vector<std::string> Environment;  // the whole environment of the run
+  std::string Folder;                    // its current folder
+  bool Terminal = false;                 // standard output and error on a pseudo-terminal
+  int Seconds = 60;                      // after that it has hung
+  // Once this file exists (say, written by a handler), the run gets Signal.
+  std::string SignalWhenExists;
+  int Signal = 0;
+
+  int ExitCode = -1;
   bool TimedOut = false;
+  long PeakKilobytes = 0;  // the most memory it held at once (its largest resident set)
+  std::string Stdout;  // with Terminal: everything the terminal got
   std::string Stderr;
-  long PeakKilobytes = 0;  // the most memory it held at once (its maximum resident set)
 };
 
-// Runs PXAVU_BINARY_DIR/pxavu with args in folder; environment is all it
-// gets (plus ASAN_OPTIONS that keep the sanitizer's leak report quiet).
-PxavuProcess RunPxavuProcess(const std::string& folder, const std::vector<std::string>& args,
-                             const std::vector<std::string>& environment, int secondsAllowed = 60);
+void RunPxavuProcess(PxavuProcess& run);
+// The same for a run of arguments in folder with that environment.
+PxavuProcess RunPxavuProcess(const std::string& folder, const std::vector<std::string>& arguments,
+                             const std::vector<std::string>& environment);

@@ -19,8 +19,12 @@ bool TestHost::LoadScript(std::string_view text, std::string& error) {
 }
 
 void TestHost::Poll(PollKind kind) {
-  ++(kind == PollKind::PortRead ? PortPolls : InputPolls);
-  Clock += TicksPerPoll;
+  if (kind == PollKind::ProgramRuns) {
+    PaceProgram(Clock);
+  } else {
+    ++(kind == PollKind::PortRead ? PortPolls : InputPolls);
+    Clock += TicksPerPoll;
+  }
   if (FrameLimit != 0 && Frame() > FrameLimit) throw std::runtime_error("still waiting after the frame limit");
   while (!actions_.empty() && actions_.begin()->first <= Frame()) {
     std::function<void()> action = std::move(actions_.begin()->second);
@@ -82,7 +86,7 @@ std::uint16_t TestHost::FileClose(int hostHandle) {
   return PosixHost::FileClose(hostHandle);
 }
 
-std::uint16_t TestHost::Execute(std::string_view program, std::string_view tail) {
+std::uint16_t TestHost::ProgramStart(std::string_view program, std::string_view tail) {
   Executed.emplace_back(std::string(program), std::string(tail));
-  return PosixHost::Execute(program, tail);
+  return PosixHost::ProgramStart(program, tail);
 }

@@ -24,7 +24,9 @@ class TestHost : public HeadlessHost {
  public:
   explicit TestHost(std::uint64_t ticksPerPoll = HeadlessTicksPerPoll);
 
-  // Time. Every poll moves Clock on by TicksPerPoll, then runs the actions
+  // Time. Every poll moves Clock on by TicksPerPoll (while a program runs,
+  // as the headless host paces it: a frame per sixtieth of a second of the
+  // program's run), then runs the actions
   // whose frame has come (in the order given), OnPoll, and for a read of
   // the retrace port OnPortRead.
   std::uint64_t Clock = 0;
@@ -58,7 +60,8 @@ class TestHost : public HeadlessHost {
   int FailingRead = 0;
   std::uint16_t ReadError = 0, CloseError = 0;
 
-  // Programs run: program and command tail, in order.
+  // Programs started (or refused, when handlers are not trusted): program
+  // and command tail, in order.
   std::vector<std::pair<std::string, std::string>> Executed;
 
   void Poll(PollKind kind) override;
@@ -69,7 +72,7 @@ class TestHost : public HeadlessHost {
   std::uint16_t FileOpen(std::string_view dosPath, FileAccess access, int& hostHandle) override;
   std::uint16_t FileRead(int hostHandle, void* buffer, std::uint16_t count, std::uint16_t& done) override;
   std::uint16_t FileClose(int hostHandle) override;
-  std::uint16_t Execute(std::string_view program, std::string_view tail) override;
+  std::uint16_t ProgramStart(std::string_view program, std::string_view tail) override;
 
  private:
   void NoteFrame();

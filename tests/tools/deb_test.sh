@@ -1,8 +1,10 @@
 #!/bin/sh
-# Builds the Debian package with `make deb` and checks it: it holds every file
-# that CMake's installation has (and no cache that a registration tool would
-# write), the programs unpacked from it run on their own, and lintian and the
-# AppStream validator find nothing wrong. Skips without the packaging tools.
+# Builds the Debian packages with `make deb` and checks them: pxavu and the
+# Qt plugins' packages hold every file that CMake's installation has (and no
+# cache that a registration tool would write), only the plugins' packages
+# bring Qt, the programs unpacked from pxavu run on their own, and lintian
+# and the AppStream validator find nothing wrong. Skips without the
+# packaging tools.
 # Usage: deb_test.sh SOURCE_DIR BUILD_DIR
 set -e
 for tool in dpkg-buildpackage dpkg-deb dpkg-architecture lintian appstreamcli; do
@@ -40,6 +42,18 @@ depends=$(dpkg-deb -f "$deb" Depends)
 for package in unifont libsdl2 libpng16; do
     echo "$depends" | grep -q "$package" || fail "Depends lacks $package: $depends"
 done
+# The Qt plugins are packages of their own, so that pxavu brings no Qt.
+case "$depends" in *qt*) fail "pxavu depends on Qt: $depends" ;; esac
+plugins=""
+for major in 5 6; do
+    plugin="$out/pxavu-qt$major-plugin_${version}_$arch.deb"
+    [ -f "$plugin" ] || { fail "make deb did not write $plugin"; continue; }
+    plugins="$plugins $plugin"
+    dpkg-deb -f "$plugin" Depends | grep "libqt${major}gui" >/dev/null ||
+        fail "pxavu-qt$major-plugin does not depend on Qt $major's libqt${major}gui"
+    dpkg-deb -c "$plugin" | grep "/usr/lib/$multiarch/qt$major/plugins/imageformats/pxavu-pi.so\$" >/dev/null ||
+        fail "pxavu-qt$major-plugin lacks the plugin in Qt $major's imageformats folder"
+done
 
 # The package registers nothing by hand: other packages' file triggers do.
 dpkg-deb -e "$deb" "$work/control"
@@ -52,6 +66,9 @@ done
 # are compressed in the package).
 root="$work/root"
 dpkg-deb -x "$deb" "$root"
+# Every package together for the comparison with what CMake installs.
+all="$work/all"
+for package in "$deb" $plugins; do dpkg-deb -x "$package" "$all"; done
 for file in bin/pxavu bin/pitool share/pxavu/dos-shell \
             share/man/man1/pxavu.1.gz share/man/man1/pitool.1.gz \
             share/applications/pxavu.desktop share/mime/packages/pxavu.xml \
@@ -68,9 +85,9 @@ listing() {
 }
 DESTDIR="$work/cmake" cmake --install "$build" --prefix /usr >/dev/null
 listing "$work/cmake/usr" >"$work/installed.txt"
-listing "$root/usr" >"$work/packaged.txt"
+listing "$all/usr" >"$work/packaged.txt"
 missing=$(comm -23 "$work/installed.txt" "$work/packaged.txt")
-[ -z "$missing" ] || fail "the package lacks what cmake --install installs: $missing"
+[ -z "$missing" ] || fail "the packages lack what cmake --install installs: $missing"
 [ "$(system_caches)" = "$caches_before" ] ||
     fail "the package build or the staged installation changed the system's caches: $(system_caches)"
 caches=$(cd "$root" && find . -name '*.cache' -o -path './usr/share/mime/*' ! -path './usr/share/mime/packages*')

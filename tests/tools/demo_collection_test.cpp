@@ -113,7 +113,7 @@ TEST_F(DemoCollection, EveryNamedPictureDecodesAndEveryEntryFits) {
 TEST_F(DemoCollection, HeadlessTourVisitsEveryFeatureAndQuits) {
   std::string snapshots = run.Folder + "/tour";
   std::string command = "cd " + run.Folder + " && COMSPEC=" + SourceDir + "/tools/dos-shell " + BinaryDir +
-                        "/pxavu --headless --script " + SourceDir + "/tools/demo-tour.script --snapshots " +
+                        "/pxavu --trust-handlers --headless --script " + SourceDir + "/tools/demo-tour.script --snapshots " +
                         snapshots + " pxavu.lst >/dev/null";
   ASSERT_EQ(RunCommand(command), 0);
   int count = 0;

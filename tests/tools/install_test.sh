@@ -62,7 +62,12 @@ if command -v update-mime-database >/dev/null 2>&1 && command -v gio >/dev/null 
     printf ';list\r\n#\r\ncat01\r\n' >"$mime/files/pxavu.lst"
     printf ';PXAVU list file made by pitool catalogue\r\n#\r\n' >"$mime/files/mine.lst"
     printf 'main.o\r\nutil.o\r\n' >"$mime/files/linker.lst"
-    for case in pxavu.lst=text/x-pxavu-list mine.lst=text/x-pxavu-list linker.lst=text/plain; do
+    # Pi pictures by their header, not by two letters: text starting "Pi"
+    # stays text, a picture without its name is still one.
+    printf 'Pizza recipe\nTomatoes, basil.\n' >"$mime/files/pizza"
+    cp "$prefix/pictures/menu.pi" "$mime/files/menu-picture"
+    for case in pxavu.lst=text/x-pxavu-list mine.lst=text/x-pxavu-list linker.lst=text/plain \
+                pizza=text/plain menu-picture=image/x-pi; do
         file=${case%%=*}
         type=$(XDG_DATA_DIRS="$mime/share:/usr/share" gio info -a standard::content-type "$mime/files/$file" |
             sed -n 's/.*standard::content-type: //p')
@@ -105,6 +110,20 @@ else
     grep -q '^Exec=pitool thumbnail ' "$thumbnailer" ||
         { echo "the thumbnailer entry does not use pitool thumbnail"; status=1; }
 fi
+
+# The Qt plugins, where they were built: in each Qt's plugin folder under
+# the prefix (the prefix is not the system's, so the install says how Qt
+# finds them).
+for major in 5 6; do
+    [ -f "$1/qt$major-plugins/imageformats/pxavu-pi.so" ] || continue
+    if [ "$major" = 5 ]; then query="qmake -query"; else query="qtpaths6 --query"; fi
+    system_prefix=$($query QT_INSTALL_PREFIX)
+    folder=$($query QT_INSTALL_PLUGINS)
+    plugins="$prefix/${folder#"$system_prefix"/}"
+    [ -s "$plugins/imageformats/pxavu-pi.so" ] || { echo "missing: $plugins/imageformats/pxavu-pi.so"; status=1; }
+    grep -q "QT_PLUGIN_PATH=$plugins\$" "$prefix/install.txt" ||
+        { echo "the install did not say how Qt $major finds the plugin: $(cat "$prefix/install.txt")"; status=1; }
+done
 
 # The desktop entry as a file manager starts it: a list file given by its
 # full path, in a folder whose name is long and has blanks. The program must

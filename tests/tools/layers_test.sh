@@ -23,7 +23,8 @@ allowed() {
         host/disk) echo "host/disk" ;;
         host/web) echo "machine base pi catalogue present menu shell host/posix host/shared host/headless host/web" ;;
         host/main) echo "machine base pi catalogue present menu shell host/posix host/shared host/headless host/sdl" ;;
-        host/*) echo "machine base pi catalogue present menu shell host/posix host/shared $1" ;;
+        host/memory) echo "machine pi host/memory" ;;
+        host/*) echo "machine base pi catalogue present menu shell host/posix host/shared host/memory $1" ;;
         *) echo "" ;;
     esac
 }

@@ -198,6 +198,21 @@ PngImage IndexedImage(std::uint32_t width, std::uint32_t height, const std::vect
   return image;
 }
 
+PngImage PatternImage(int width, int height, const std::function<int(int, int)>& colour) {
+  std::vector<std::uint8_t> indices;
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) indices.push_back(static_cast<std::uint8_t>(colour(x, y) & 15));
+  }
+  PngImage image = IndexedImage(static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height), indices, 16);
+  image.Palette.clear();
+  for (int i = 0; i < 16; ++i) {
+    image.Palette.insert(image.Palette.end(),
+                         {static_cast<std::uint8_t>((i * 5 % 16) << 4), static_cast<std::uint8_t>((15 - i) << 4),
+                          static_cast<std::uint8_t>((i * 11 % 16) << 4 | 0x0F)});
+  }
+  return image;
+}
+
 void PitoolTest::SetUp() {
   ASSERT_TRUE(std::filesystem::exists(PitoolPath)) << "build the pitool target first: " << PitoolPath;
   std::string pattern = std::filesystem::temp_directory_path() / "pxavu-pitool-XXXXXX";
@@ -272,6 +287,25 @@ ToolRun PitoolTest::RunMeasured(const std::vector<std::string>& args, long& peak
 std::vector<std::uint8_t> PitoolTest::FileBytes(const std::string& path) const {
   std::ifstream file(path, std::ios::binary);
   return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+std::string PitoolTest::MakePi(const std::string& name, const PngImage& picture, const std::vector<std::string>& options) {
+  std::string png = PathOf(name + ".png"), pi = PathOf(name + ".pi");
+  EXPECT_TRUE(WritePngImage(png, picture));
+  std::vector<std::string> args{"encode", png, pi};
+  args.insert(args.end(), options.begin(), options.end());
+  ToolRun run = Run(args);
+  EXPECT_EQ(run.ExitCode, 0) << run.Stderr;
+  return pi;
+}
+
+PngImage PitoolTest::DecodedPng(const std::string& piPath) {
+  std::string png = piPath + ".decoded.png";
+  ToolRun run = Run({"decode", piPath, png});
+  EXPECT_EQ(run.ExitCode, 0) << run.Stderr;
+  PngImage decoded;
+  EXPECT_TRUE(ReadPngImage(png, decoded));
+  return decoded;
 }
 
 bool PitoolTest::FileExists(const std::string& path) const { return std::filesystem::exists(path); }

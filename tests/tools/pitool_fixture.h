@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,9 @@ bool WriteStripedPng(const std::string& path, std::uint32_t width, std::uint32_t
 // An indexed PNG of the given indices with `entries` palette entries.
 PngImage IndexedImage(std::uint32_t width, std::uint32_t height, const std::vector<std::uint8_t>& indices,
                       int entries, int bitDepth = 8);
+// An indexed picture whose index at (x, y) is colour(x, y), 0..15, with a
+// palette of sixteen distinct entries.
+PngImage PatternImage(int width, int height, const std::function<int(int, int)>& colour);
 
 struct ToolRun {
   int ExitCode = -1;
@@ -58,6 +62,11 @@ class PitoolTest : public ::testing::Test {
   // largest resident memory it had (its children's included).
   ToolRun RunMeasured(const std::vector<std::string>& args, long& peakKiB) const;
   std::vector<std::uint8_t> FileBytes(const std::string& path) const;
+  // A Pi file NAME.pi made by pitool encode (with the options) from an
+  // indexed PNG of the picture.
+  std::string MakePi(const std::string& name, const PngImage& picture, const std::vector<std::string>& options = {});
+  // The indexed PNG that pitool decode writes for the Pi file.
+  PngImage DecodedPng(const std::string& piPath);
   bool FileExists(const std::string& path) const;
   void WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes) const;
   std::string Folder;

@@ -3,6 +3,7 @@
 // same script always gives the same run.
 #include "host/headless/headless_host.h"
 
+#include <chrono>
 #include <filesystem>
 #include <vector>
 
@@ -21,7 +22,37 @@ bool HeadlessHost::LoadScript(std::string_view text, std::string& error) {
 void HeadlessHost::SetSnapshotDir(std::string dir) { snapshotDir_ = std::move(dir); }
 
 void HeadlessHost::Poll(PollKind kind) {
+  if (kind == PollKind::ProgramRuns) return PaceProgram(clock_);
   clock_ += kind == PollKind::PortRead ? PortReadTicks : InputPollTicks;
+}
+
+namespace {
+
+constexpr auto RealFrame = std::chrono::nanoseconds(1'000'000'000 / 60);
+constexpr std::uint8_t EscapeKeyCode = 0x01;
+
+// The first moment after clock at which one more retrace has begun.
+std::uint64_t NextRetraceStart(std::uint64_t clock) {
+  return ((clock + RetraceTicks) / TicksPerFrame + 1) * TicksPerFrame - RetraceTicks;
+}
+
+}  // namespace
+
+void HeadlessHost::PaceProgram(std::uint64_t& clock) {
+  HostProgram& program = RunningProgram();
+  if (program.Serial() != pacedProgram_) {
+    pacedProgram_ = program.Serial();
+    pacedFrames_ = 0;
+  }
+  auto age = program.Age();
+  auto nextFrameAt = RealFrame * (pacedFrames_ + 1);
+  if (age < nextFrameAt) {
+    auto rest = std::chrono::ceil<std::chrono::milliseconds>(nextFrameAt - age);
+    program.Wait(static_cast<int>(rest.count()));
+    return;
+  }
+  ++pacedFrames_;
+  clock = NextRetraceStart(clock);
 }
 
 std::uint64_t HeadlessHost::Now() { return clock_; }
@@ -72,7 +103,11 @@ void HeadlessHost::RunStep(const ScriptStep& step) {
       MachineSetKey(step.A, step.Action == ScriptAction::Hold);
       break;
     case ScriptAction::Type:
-      MachinePushKeyCode(static_cast<std::uint8_t>(step.A));
+      if (step.A == EscapeKeyCode && RunningProgram().Running()) {
+        RunningProgram().End();
+      } else {
+        MachinePushKeyCode(static_cast<std::uint8_t>(step.A));
+      }
       break;
     case ScriptAction::Snap:
       TakeSnapshot(step.Name);

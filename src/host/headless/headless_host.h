@@ -9,6 +9,11 @@
 // `press` hold for 2 frames. Once the script is used up (one frame after its
 // last step, or when its last wait ends) a program still running is ended
 // with exit code 124 and "script ended" on standard error.
+//
+// While a handler runs, virtual time passes as real time does, a frame for
+// every sixtieth of a second it has run, and the script goes on; `type 0x01`
+// (the Escape key's code) then ends the handler instead of reaching the
+// key buffer. A handler that ends within a frame takes no frame at all.
 #pragma once
 
 #include <cstdint>
@@ -41,6 +46,11 @@ class HeadlessHost : public PosixHost {
   std::vector<std::string> SnapshotsWritten() const;
 
  protected:
+  // A poll while a program runs: waits for it, and once a sixtieth of a
+  // second of its run has passed for the next frame, moves clock to the
+  // start of that frame's retrace.
+  void PaceProgram(std::uint64_t& clock);
+
   // A `snap` step: writes the screen as NAME.png into the snapshot folder,
   // or ends the program with exit code 2 when it cannot. A host that shows
   // the screen elsewhere (the page's canvas) takes its snapshots there.
@@ -59,4 +69,6 @@ class HeadlessHost : public PosixHost {
   std::uint64_t frame_ = 0;           // the last frame reported ready
   std::uint64_t waitUntilFrame_ = 0;  // the script sleeps until this frame
   std::uint8_t buttons_ = 0;
+  unsigned pacedProgram_ = 0;         // serial of the program being paced
+  std::uint64_t pacedFrames_ = 0;     // frames it has been given
 };

@@ -3,13 +3,11 @@
 // once the attempt returns, so loaders may take turns freely.
 #include "host/pixbuf/pixbuf_decode.h"
 
-#include "host/pixbuf/pixbuf_memory_host.h"
+#include "host/memory/memory_decode.h"
 #include "machine/machine.h"
 #include "pi/pi_decoder.h"
 
 namespace {
-
-constexpr std::uint16_t WorkSegment = 0x0100;
 
 struct GroupSink {
   std::size_t Available = 0;
@@ -35,8 +33,7 @@ void WriteRgbRow(const CodecWorkArea& area, const std::uint8_t* line, std::uint8
 bool TakeRgbGroup(CodecWorkArea& area, void* context) {
   auto& sink = *static_cast<GroupSink*>(context);
   bool partialLast = area.LinesLeft < 4;
-  bool exact = sink.BytesUsed <= sink.Available || (sink.Whole && partialLast);
-  if (!exact) return true;
+  if (!GroupIsExact(area, sink.BytesUsed, sink.Available, sink.Whole)) return true;
   std::uint32_t lines = partialLast ? area.LinesLeft : 4;
   std::uint32_t group = sink.Outcome.ExactGroups;
   if (group >= sink.FirstNew) {
@@ -61,12 +58,6 @@ PrefixDecode DecodePrefix(const std::vector<std::uint8_t>& bytes, bool whole, st
   sink.Whole = whole;
   sink.Rows = rows;
   sink.FirstNew = firstNew;
-  MemoryFileHost host(bytes.data(), bytes.size());
-  MachineReset(&host);
-  MapMemory(WorkSegment, work, PixbufWorkBytes);
-  sink.Outcome.Result = PiDecode("PICTURE.PI", WorkSegment, PixbufWorkParagraphs, 0, 0, 100, 0,
-                                 PiOutput{TakeRgbGroup, &sink, &sink.BytesUsed});
-  MapMemory(0, nullptr, 0);
-  MachineReset(nullptr);
+  sink.Outcome.Result = DecodeInMemory(bytes.data(), bytes.size(), work, PiOutput{TakeRgbGroup, &sink, &sink.BytesUsed});
   return sink.Outcome;
 }

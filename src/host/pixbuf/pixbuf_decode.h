@@ -7,12 +7,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "pi/pi_decoder.h"
+#include "host/memory/memory_decode.h"
 
-inline constexpr std::uint16_t PixbufWorkParagraphs = 4096;  // 64 KB: no off-screen store needed
-inline constexpr std::size_t PixbufWorkBytes = PixbufWorkParagraphs * std::size_t{16};
+inline constexpr std::size_t PixbufWorkBytes = MemoryWorkBytes;
 // The bytes of the codec's first read, which must hold the whole header.
-inline constexpr std::size_t PixbufFirstReadBytes = PixbufWorkBytes - ReadBufferOffset;
+inline constexpr std::size_t PixbufFirstReadBytes = MemoryFirstReadBytes;
 
 // Where the rows go: Height rows of Rowstride bytes, three bytes a pixel.
 struct RgbRows {

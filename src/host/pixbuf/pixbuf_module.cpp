@@ -25,8 +25,16 @@ gboolean StopLoad(gpointer context, GError** error) {
 
 GdkPixbuf* Load(FILE* file, GError** error) { return PixbufLoadFile(file, error); }
 
+// The header as far as fixed places tell it (gdk-pixbuf chooses by the MIME
+// type, and so by data/pxavu-mime.xml's magic, where it sniffs through GIO,
+// as Debian's does; these patterns serve where it does not): an empty
+// comment, whose 1Ah and the Filler's 00h follow the signature with Planes
+// 04h four bytes on; and, less sure, the same bytes anywhere in the first
+// bytes, after a comment. Text never holds a 1Ah and a 00h, so it matches
+// neither.
 GdkPixbufModulePattern Signature[] = {
-    {const_cast<char*>("Pi"), nullptr, 100},
+    {const_cast<char*>("Pi\x1a" "zxxx\x04"), const_cast<char*>("   zxxx "), 100},
+    {const_cast<char*>("*\x1a" "zxxx\x04"), const_cast<char*>("* zxxx "), 20},
     {nullptr, nullptr, 0},
 };
 const gchar* MimeTypes[] = {"image/x-pi", nullptr};

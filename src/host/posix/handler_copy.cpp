@@ -16,15 +16,6 @@ HandlerCopy::~HandlerCopy() {
 
 namespace {
 
-// The last blank-separated word of a command tail: the handled file's name.
-std::string_view LastWord(std::string_view tail) {
-  std::size_t end = tail.find_last_not_of(" \t");
-  if (end == std::string_view::npos) return {};
-  std::size_t start = tail.find_last_of(" \t", end);
-  start = start == std::string_view::npos ? 0 : start + 1;
-  return tail.substr(start, end + 1 - start);
-}
-
 std::string TemporaryRoot() {
   const char* root = std::getenv("TMPDIR");
   return root != nullptr && root[0] == '/' ? root : "/tmp";
@@ -32,9 +23,10 @@ std::string TemporaryRoot() {
 
 }  // namespace
 
-void PosixHost::HandContainerFile(std::string_view tail, std::string& lastWord, HandlerCopy& copy) {
+void PosixHost::HandContainerFile(std::string_view dosName, std::string& argument) {
+  handlerCopy_.reset();
   std::vector<std::string> inside;
-  if (!collection_.Volume || PlaceOf(LastWord(tail), inside) != Place::Inside) return;
+  if (!collection_.Volume || PlaceOf(dosName, inside) != Place::Inside) return;
   ContainerVolume& volume = *collection_.Volume;
   const ContainerEntry* entry = volume.FindFile(inside);
   if (entry == nullptr) return;
@@ -42,9 +34,10 @@ void PosixHost::HandContainerFile(std::string_view tail, std::string& lastWord, 
   std::shared_ptr<const std::string> bytes = volume.Read(*entry, error);
   std::string folder = TemporaryRoot() + "/pxavu-handler-XXXXXX";
   if (bytes == nullptr || mkdtemp(folder.data()) == nullptr) return;
-  copy.Folder = folder;
+  handlerCopy_ = std::make_unique<HandlerCopy>();
+  handlerCopy_->Folder = folder;
   std::string name = entry->Utf8Path.substr(entry->Utf8Path.rfind('/') + 1);
   if (SafeFileWriteWhole(folder + "/" + name, *bytes) != 0) return;
-  copy.File = folder + "/" + name;
-  lastWord = copy.File;
+  handlerCopy_->File = folder + "/" + name;
+  argument = handlerCopy_->File;
 }

@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "host/container/container_volume.h"
+#include "host/posix/terminal_text.h"
 #include "machine/dos.h"
 
 // Handles of container files lie above every descriptor the system gives.
@@ -99,9 +100,16 @@ int OpenHostFile(const std::string& path, FileAccess access) {
 
 }  // namespace
 
-bool PosixHost::WriteStdout(std::string_view utf8) { return WriteAll(1, utf8); }
+// A terminal gets no control bytes but CR, LF and TAB (what the program
+// passes on may be a stranger's document); a pipe or a file gets the bytes
+// as they are.
+bool PosixHost::WriteStdout(std::string_view utf8) {
+  return isatty(1) ? WriteAll(1, VisibleOnTerminal(utf8)) : WriteAll(1, utf8);
+}
 
-void PosixHost::WriteStderr(std::string_view utf8) { WriteAll(2, utf8); }
+void PosixHost::WriteStderr(std::string_view utf8) {
+  isatty(2) ? WriteAll(2, VisibleOnTerminal(utf8)) : WriteAll(2, utf8);
+}
 
 std::uint16_t PosixHost::FileOpen(std::string_view dosPath, FileAccess access, int& hostHandle) {
   if (!HostCanName(dosPath)) return DosFileNotFound;

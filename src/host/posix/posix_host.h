@@ -26,7 +26,9 @@
 
 #include "host/posix/collection_mount.h"
 #include "host/posix/handler_copy.h"
+#include "host/posix/host_program.h"
 #include "host/posix/name_forms.h"
+#include "host/posix/program_text.h"
 #include "host/posix/safe_file.h"
 #include "machine/host.h"
 
@@ -46,8 +48,18 @@ class PosixHost : public Host {
   void FileAbandon(int hostHandle) override;
   std::uint16_t FileAttributes(std::string_view dosPath, std::uint16_t& attributes) override;
   std::uint16_t FileDelete(std::string_view dosPath) override;
-  std::uint16_t Execute(std::string_view dosProgram, std::string_view tail) override;
+  std::uint16_t ProgramStart(std::string_view dosProgram, std::string_view tail) override;
+  bool ProgramOutput(char* buffer, std::size_t capacity, std::size_t& count) override;
   const std::vector<std::string>& Environment() override;
+
+  // Handlers (the programs the machine starts) run only when trusted (the
+  // headless host's --trust-handlers) or, in a host that asks, when the user
+  // agrees; otherwise the first one skipped is said on standard error.
+  void TrustHandlers(bool trust) { trustHandlers_ = trust; }
+  bool HandlersTrusted() const { return trustHandlers_; }
+  // The program running now, if any: a host ends it (Escape, closing) and
+  // waits on it with its screen and input going on.
+  HostProgram& RunningProgram() { return program_; }
 
   // Maps a drive letter to a host directory.
   void MapDrive(char letter, std::string hostDirectory);
@@ -70,6 +82,19 @@ class PosixHost : public Host {
   // How the file a DOS path names was found: in the container, or on the
   // host as HostPath tells.
   NameMatch HowFound(std::string_view dosPath) const;
+  // What identifies the list file at a DOS path to the handler agreements:
+  // the canonical host path of the file.
+  virtual std::string ListFileIdentity(std::string_view dosListPath) const;
+
+ protected:
+  // Whether the program may start for tail (the command interpreter's
+  // "/C command file"); the POSIX host allows it when trusted.
+  virtual bool HandlersMayRun(std::string_view tail);
+  // The handled file, the tail's last word, as its handler gets it: the
+  // host file found for the DOS name, by its real name on disk and relative
+  // as given, when it is a regular file; "./" before a name starting with "-",
+  // so that no handler takes it for an option.
+  std::string HandledFileArgument(std::string_view dosName) const;
 
  private:
   // Where a DOS path leads: into the collection (a relative path, inside
@@ -85,9 +110,10 @@ class PosixHost : public Host {
   std::uint16_t ContainerAttributes(const std::vector<std::string>& inside, std::uint16_t& attributes) const;
   std::uint16_t CreateInOverlay(const std::string& overlayPath, int& hostHandle);
   std::uint16_t CreateHostFile(const std::string& path, int& hostHandle);
-  // When the tail's last word names a file of the collection's container,
-  // copies it out and makes lastWord the copy's path (handler_copy.cpp).
-  void HandContainerFile(std::string_view tail, std::string& lastWord, HandlerCopy& copy);
+  // When the handled file (a DOS name) is a file of the collection's
+  // container, copies it out for the handler and makes argument the copy's
+  // path; the copy goes when the handler has ended (handler_copy.cpp).
+  void HandContainerFile(std::string_view dosName, std::string& argument);
 
   // A file of the container open for reading: its bytes and the position.
   struct ContainerFile {
@@ -108,11 +134,17 @@ class PosixHost : public Host {
   CollectionMount collection_;
   std::map<int, ContainerFile> containerFiles_;  // by host handle, from ContainerHandles up
   int nextContainerHandle_;
+  std::unique_ptr<HandlerCopy> handlerCopy_;  // the running handler's copy of a container file
   std::vector<std::string> environment_;
   bool environmentSet_ = false;  // SetEnvironment was called
   bool exactNames_ = false;      // names taken exactly as written
   long writesUntilFailure_ = 0;
   bool shortWrite_ = false;
+  HostProgram program_;
+  ProgramText programText_;    // its output on the way to the console
+  std::string programOutput_;  // converted and not yet taken
+  bool trustHandlers_ = false;
+  bool skipSaid_ = false;      // the line about a skipped handler was written
 };
 
 // True when the host can name the file a DOS path names: no NUL byte, and

@@ -71,11 +71,14 @@ class SignalsHeld {
 };
 
 void SignalHandler(int signal) {
+  if (void (*hook)() = SignalExitHook) hook();
   RemovePendingTemporaries();
   _exit(128 + signal);
 }
 
 }  // namespace
+
+void (*volatile SignalExitHook)() = nullptr;
 
 int SafeFileBegin(const std::string& target, SafeFile& file) {
   file = SafeFile{};

@@ -44,6 +44,9 @@ void RemovePendingTemporaries();
 // Installs SIGINT and SIGTERM handlers that remove the pending temporary
 // files and end the process with exit code 128 + the signal (130, 143).
 void RemoveTemporariesOnSignal();
+// Called by that handler before the process ends, when set: what else goes
+// with the process (a host program's group). Async-signal-safe.
+extern void (*volatile SignalExitHook)();
 
 // Opens path for reading when it is a regular file after following links:
 // returns the descriptor, or -1 with errno set (ENOENT for anything that is

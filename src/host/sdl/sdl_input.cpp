@@ -9,7 +9,8 @@
 
 std::uint64_t SdlHost::Now() { return now_; }
 
-void SdlHost::Poll(PollKind) {
+void SdlHost::Poll(PollKind kind) {
+  NoteProgramPoll(kind == PollKind::ProgramRuns);
   if (window_ != nullptr && !quitting_) ServeWindow();
   AdvanceClock();
 }
@@ -42,9 +43,15 @@ void SdlHost::ServeWindow() {
 
 void SdlHost::SetCloseHandler(void (*handler)(bool menuRunning)) { closeHandler_ = handler; }
 
-// The menu loop runs from the moment the pointer is first shown.
+// The menu loop runs from the moment the pointer is first shown. A handler
+// still running is ended first; the quit follows once it is gone.
 void SdlHost::Close() {
   if (quitting_) return;
+  if (RunningProgram().Running()) {
+    RunningProgram().End();
+    closeAfterProgram_ = true;
+    return;
+  }
   quitting_ = true;
   if (closeHandler_ != nullptr) closeHandler_(menuReached_ || Machine().PointerShown);
 }
@@ -109,6 +116,12 @@ void SdlHost::HandleEvent(const SDL_Event& event) {
 void SdlHost::HandleKey(const SDL_KeyboardEvent& key, bool down) {
   KeyBinding binding = FindKeyBinding(key.keysym.sym, key.keysym.mod);
   if (key.repeat != 0) return;  // held keys do not repeat, as in the key matrix
+  // While a handler runs, Escape ends it, and no other press is the program's.
+  if (programRuns_ && down && key.keysym.sym == SDLK_ESCAPE) {
+    RunningProgram().End();
+    return;
+  }
+  if (programRuns_ && down && (binding.Target == KeyTarget::Matrix || binding.Target == KeyTarget::Code)) return;
   switch (binding.Target) {
     case KeyTarget::Matrix:
       if (down) {
@@ -134,7 +147,7 @@ void SdlHost::HandleKey(const SDL_KeyboardEvent& key, bool down) {
 void SdlHost::HandleButton(const SDL_MouseButtonEvent& button, bool down) {
   MovePointer(button.x, button.y);
   std::uint8_t bit = ButtonBit(button.button);
-  if (bit == 0) return;
+  if (bit == 0 || (programRuns_ && down)) return;
   if (down) {
     held_.PressButton(bit, ClockTicks(clock_, SDL_GetPerformanceCounter()));
   } else {
@@ -144,13 +157,17 @@ void SdlHost::HandleButton(const SDL_MouseButtonEvent& button, bool down) {
 
 // Window coordinates to the renderer's pixels (they differ on scaled
 // desktops), then through the letterbox to the screen pixel.
-void SdlHost::MovePointer(int windowX, int windowY) {
+ScreenPoint SdlHost::ScreenPointOfWindow(int windowX, int windowY) {
   int windowWidth = 1, windowHeight = 1, outputWidth = 1, outputHeight = 1;
   SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
   SDL_GetRendererOutputSize(renderer_, &outputWidth, &outputHeight);
   int x = windowWidth > 0 ? windowX * outputWidth / windowWidth : windowX;
   int y = windowHeight > 0 ? windowY * outputHeight / windowHeight : windowY;
-  ScreenPoint point = ScreenPointAt(CurrentBox(), x, y);
+  return ScreenPointAt(CurrentBox(), x, y);
+}
+
+void SdlHost::MovePointer(int windowX, int windowY) {
+  ScreenPoint point = ScreenPointOfWindow(windowX, windowY);
   deliveredX_ = point.X;
   deliveredY_ = point.Y;
   MachineMovePointer(point.X, point.Y);

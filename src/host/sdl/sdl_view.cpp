@@ -64,8 +64,9 @@ void SdlHost::DrawNotice(const ScreenBox& box) {
   SDL_RenderCopy(renderer_, notice_, nullptr, &place);
 }
 
-// Says the note in the title and, for two seconds, over the picture.
-void SdlHost::ShowNotice(const std::string& note) {
+// Says the note in the title and, for two seconds (or while held), over the
+// picture.
+void SdlHost::ShowNotice(const std::string& note, bool held) {
   SetTitle(note);
   NoticeImage image = DrawNoticeImage(note);
   if (notice_ != nullptr) SDL_DestroyTexture(notice_);
@@ -79,12 +80,18 @@ void SdlHost::ShowNotice(const std::string& note) {
   noticeWidth_ = image.Width;
   noticeHeight_ = image.Height;
   noticeEndsAt_ = SDL_GetPerformanceCounter() + NoticeSeconds * clock_.Frequency;
+  noticeHeld_ = held;
   redraw_ = true;
 }
 
 void SdlHost::EndNoticeWhenDue() {
-  if (noticeEndsAt_ == 0 || SDL_GetPerformanceCounter() < noticeEndsAt_) return;
+  if (noticeHeld_ || noticeEndsAt_ == 0 || SDL_GetPerformanceCounter() < noticeEndsAt_) return;
+  EndNotice();
+}
+
+void SdlHost::EndNotice() {
   noticeEndsAt_ = 0;
+  noticeHeld_ = false;
   if (notice_ != nullptr) SDL_DestroyTexture(notice_);
   notice_ = nullptr;
   SetTitle("");

@@ -23,9 +23,11 @@ SdlHost::SdlHost(const HostOptions& options)
   for (const auto& [letter, directory] : options.Drives) MapDrive(letter, directory);
   FailWrite(options.FailWrite, options.ShortWrite);
   Mount(options.Collection);
+  TrustHandlers(options.TrustHandlers);
 }
 
 SdlHost::~SdlHost() {
+  if (prompt_ != nullptr) SDL_DestroyTexture(prompt_);
   if (notice_ != nullptr) SDL_DestroyTexture(notice_);
   if (sharp_ != nullptr) SDL_DestroyTexture(sharp_);
   if (texture_ != nullptr) SDL_DestroyTexture(texture_);
@@ -100,7 +102,7 @@ void SdlHost::ShowFrame() {
 }
 
 // Renders the screen, lays the arrow over it and shows it in the letterbox,
-// with the notice, if any, over that.
+// with the notice, if any, over that, and the handler question over all.
 void SdlHost::Present() {
   const MachineState& machine = Machine();
   RenderScreen(frame_.data(), UnifontGlyph);
@@ -109,6 +111,10 @@ void SdlHost::Present() {
   ScreenBox box = CurrentBox();
   DrawScreen(box);
   DrawNotice(box);
+  if (prompt_ != nullptr) {
+    SDL_Rect destination = {box.X, box.Y, box.Width, box.Height};
+    SDL_RenderCopy(renderer_, prompt_, nullptr, &destination);
+  }
   SDL_RenderPresent(renderer_);
   KeepShownFrame(shown_[0]);
   redraw_ = false;

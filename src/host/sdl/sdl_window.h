@@ -10,6 +10,7 @@
 #include <SDL2/SDL.h>
 
 #include "host/posix/posix_host.h"
+#include "host/shared/consent_prompt.h"
 #include "host/shared/held_input.h"
 #include "host/shared/host_options.h"
 #include "host/shared/real_clock.h"
@@ -38,6 +39,11 @@ class SdlHost : public PosixHost {
   // Shows the stop's lines in the window until the user dismisses them.
   void IoErrorStopped(std::string_view fileLine) override;
 
+ protected:
+  // The first handler of the run asks the user, unless trusted or agreed to
+  // before for this list file and these handler lines (sdl_consent.cpp).
+  bool HandlersMayRun(std::string_view tail) override;
+
  private:
   // Events, input and time (sdl_input.cpp).
   void AdvanceClock();
@@ -62,12 +68,22 @@ class SdlHost : public PosixHost {
   ScreenBox CurrentBox() const;
   void ToggleFullscreen();
   void SaveScreenshot();
-  void ShowNotice(const std::string& note);
+  // A notice for two seconds, or (held) until EndNotice.
+  void ShowNotice(const std::string& note, bool held = false);
   void EndNoticeWhenDue();
+  void EndNotice();
   void SetTitle(const std::string& note);
 
   // The I/O-error stop (sdl_stop.cpp).
   void WaitForDismissal();
+
+  // Handlers (sdl_consent.cpp): the question before the first, and the
+  // window's part while one runs.
+  bool AskToRunHandlers(const std::vector<HandlerLine>& lines);
+  int PromptAnswer(const SDL_Event& event, const ConsentPrompt& prompt, std::uint32_t shownAt);
+  void ShowPrompt(const NoticeImage& image);
+  void NoteProgramPoll(bool programRuns);
+  ScreenPoint ScreenPointOfWindow(int windowX, int windowY);
 
   HostOptions options_;
   SDL_Window* window_ = nullptr;
@@ -84,6 +100,8 @@ class SdlHost : public PosixHost {
   bool redraw_ = true;
   bool framePending_ = false;         // a retrace began and its frame is not shown yet
   std::uint64_t noticeEndsAt_ = 0;    // counter value; 0 when no notice is shown
+  bool noticeHeld_ = false;           // the notice stays until EndNotice
+  SDL_Texture* prompt_ = nullptr;     // the handler question, while it is asked
 
   RealClock clock_;
   std::uint64_t now_ = 0;             // the machine time as of the last poll
@@ -96,4 +114,8 @@ class SdlHost : public PosixHost {
   void (*closeHandler_)(bool menuRunning) = nullptr;
   bool menuReached_ = false;
   bool quitting_ = false;
+  bool programRuns_ = false;          // the program waits on a handler
+  bool closeAfterProgram_ = false;    // closing waits until the handler is gone
+  bool handlersDecided_ = false, handlersAllowed_ = false;  // this run's answer
+  bool handlerNoticeShown_ = false;
 };

@@ -72,6 +72,7 @@ bool SetFlag(std::string_view name, HostOptions& options, bool& wantHelp, bool& 
   else if (name == "--fullscreen") options.Fullscreen = true;
   else if (name == "--aspect") options.Aspect = true;
   else if (name == "--integer") options.WholeScale = true;
+  else if (name == "--trust-handlers") options.TrustHandlers = true;
   else if (name == "--help") wantHelp = true;
   else if (name == "--version") wantVersion = true;
   else return false;

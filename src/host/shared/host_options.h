@@ -20,6 +20,7 @@ struct HostOptions {
   bool Fullscreen = false;     // --fullscreen
   bool Aspect = false;         // --aspect: 4:3 display
   bool WholeScale = false;     // --integer: whole scale factors only, with black bars
+  bool TrustHandlers = false;  // --trust-handlers: the collection's handlers run without asking
   std::vector<std::string> ProgramArguments;  // the first non-option word and the rest
   std::string ListInContainer;  // --list NAME: the list file inside an archive or disk image
   CollectionMount Collection;   // the collection's container and overlay, once opened

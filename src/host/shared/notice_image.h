@@ -14,7 +14,14 @@ struct NoticeImage {
 
 inline constexpr std::uint32_t NoticeBoxColour = 0xE0202020;
 inline constexpr std::uint32_t NoticeTextColour = 0xFFF0F0F0;
+inline constexpr int NoticeCellWidth = 8, NoticeLineHeight = 16;
 
 // The text (ASCII; other bytes show as "?") in the text layer's font, with a
 // margin of half a character around it.
 NoticeImage DrawNoticeImage(std::string_view ascii);
+// Draws text with its top left corner at (left, top), a wide character in
+// two cells and one without a glyph as "?"; returns the x after it. Nothing
+// is drawn outside the image.
+int DrawNoticeText(NoticeImage& image, int left, int top, std::u32string_view text, std::uint32_t colour);
+// The cells text takes: two for a wide character, one for any other.
+int NoticeTextCells(std::u32string_view text);

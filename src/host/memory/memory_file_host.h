@@ -1,5 +1,5 @@
-// The host the loader runs the codec on: one file, the bytes a viewer has
-// handed over so far, read from memory; no display, no input, no console.
+// The host the image loaders run the codec on: one file, the bytes a viewer
+// has handed over so far, read from memory; no display, no input, no console.
 #pragma once
 
 #include <cstddef>
@@ -29,7 +29,8 @@ class MemoryFileHost final : public Host {
   std::uint16_t FileClose(int hostHandle) override;
   std::uint16_t FileAttributes(std::string_view dosPath, std::uint16_t& attributes) override;
   std::uint16_t FileDelete(std::string_view dosPath) override;
-  std::uint16_t Execute(std::string_view dosProgram, std::string_view tail) override;
+  std::uint16_t ProgramStart(std::string_view dosProgram, std::string_view tail) override;
+  bool ProgramOutput(char* buffer, std::size_t capacity, std::size_t& count) override;
   const std::vector<std::string>& Environment() override { return environment_; }
 
  private:

@@ -1,5 +1,5 @@
 // The memory host's one file: opened for reading only, read from the front.
-#include "host/pixbuf/pixbuf_memory_host.h"
+#include "host/memory/memory_file_host.h"
 
 #include <cstring>
 
@@ -43,4 +43,9 @@ std::uint16_t MemoryFileHost::FileClose(int hostHandle) {
 
 std::uint16_t MemoryFileHost::FileAttributes(std::string_view, std::uint16_t&) { return DosFileNotFound; }
 std::uint16_t MemoryFileHost::FileDelete(std::string_view) { return DosAccessDenied; }
-std::uint16_t MemoryFileHost::Execute(std::string_view, std::string_view) { return DosFileNotFound; }
+std::uint16_t MemoryFileHost::ProgramStart(std::string_view, std::string_view) { return DosFileNotFound; }
+
+bool MemoryFileHost::ProgramOutput(char*, std::size_t, std::size_t& count) {
+  count = 0;
+  return false;
+}
