@@ -235,9 +235,10 @@ TEST_F(ContainerCollectionTest, ACueSheetAndItsImage) {
   EXPECT_EQ(EntriesUnder(folder), (std::vector<std::string>{"GALLERY.BIN", "gallery.cue"}));
 }
 
-// A handled file inside a container: the handler gets a copy under the
-// file's own name, in a private folder that is gone once it returns.
-TEST_F(ContainerCollectionTest, AHandlerGetsACopyThatGoesWhenItReturns) {
+// A handled file reaches its handler by the name it has on disk: inside a
+// container, as a copy in a private folder that is gone once the handler
+// has ended; in a folder that an extractor left in lower case, as that name.
+TEST_F(ContainerCollectionTest, AHandlerGetsTheFileByItsRealName) {
   const std::string handler = root_ + "/record";
   const std::string log = root_ + "/handler.log";
   WriteBytes(handler, "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" + log + "'\nstat -c %a \"$(dirname \"$1\")\" >> '" + log +
@@ -253,25 +254,48 @@ TEST_F(ContainerCollectionTest, AHandlerGetsACopyThatGoesWhenItReturns) {
     }
     if (member.Name == "NOTE01.TXT") note = member.Bytes;
   }
-  const std::string folder = root_ + "/handled";
-  fs::create_directories(folder);
-  WriteBytes(folder + "/GALLERY.ZIP", MakeArchive(ArchiveKind::ZipSjis, members));
   WriteBytes(root_ + "/open-note.txt", "wait 250\n" + OpenAndSnap(9, "note.png", false) + "type pf5\nwait 100\n");
-  const std::string snapshots = root_ + "/snaps/handled";
-  fs::create_directories(snapshots);
-  PxavuProcess run = RunPxavuProcess(folder, {"--headless", "--trust-handlers", "--script", root_ + "/open-note.txt", "--snapshots",
-                                              snapshots, "GALLERY.ZIP"},
-                                     {"XDG_CACHE_HOME=" + root_ + "/cache", "TMPDIR=" + root_,
-                                      "COMSPEC=" + std::string(PXAVU_SOURCE_DIR) + "/tools/dos-shell"});
-  ASSERT_EQ(run.ExitCode, 0) << run.Stderr;
-  std::string logged = FileBytes(log);
-  std::size_t first = logged.find('\n');
-  ASSERT_NE(first, std::string::npos) << "the handler did not run";
-  const std::string copy = logged.substr(0, first);
-  EXPECT_EQ(fs::path(copy).filename(), "NOTE01.TXT");
-  EXPECT_EQ(fs::path(copy).parent_path().parent_path(), fs::path(root_));
-  EXPECT_EQ(logged.substr(first + 1), "700\n" + note);
-  EXPECT_FALSE(fs::exists(fs::path(copy).parent_path())) << "the copy's folder is still there";
+  struct Case {
+    const char* label;
+    std::function<void(const std::string& folder)> write;
+    std::string argument;
+    bool copied;
+  };
+  const Case cases[] = {
+      {"zip",
+       [&](const std::string& folder) { WriteBytes(folder + "/GALLERY.ZIP", MakeArchive(ArchiveKind::ZipSjis, members)); },
+       "GALLERY.ZIP", true},
+      {"lower-case folder", [&](const std::string& folder) { WriteMembers(folder, LowerCaseNames(members)); },
+       "gallery.lst", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    const std::string folder = root_ + "/handled-" + (c.copied ? "zip" : "folder");
+    const std::string snapshots = root_ + "/snaps/" + c.label;
+    fs::create_directories(folder);
+    fs::create_directories(snapshots);
+    c.write(folder);
+    fs::remove(log);
+    PxavuProcess run = RunPxavuProcess(
+        folder, {"--headless", "--trust-handlers", "--script", root_ + "/open-note.txt", "--snapshots", snapshots, c.argument},
+        {"XDG_CACHE_HOME=" + root_ + "/cache", "TMPDIR=" + root_,
+         "COMSPEC=" + std::string(PXAVU_SOURCE_DIR) + "/tools/dos-shell"});
+    ASSERT_EQ(run.ExitCode, 0) << run.Stderr;
+    std::string logged = FileBytes(log);
+    std::size_t first = logged.find('\n');
+    ASSERT_NE(first, std::string::npos) << "the handler did not run";
+    const std::string given = logged.substr(0, first);
+    std::size_t second = logged.find('\n', first + 1);
+    EXPECT_EQ(logged.substr(second + 1), note);
+    if (!c.copied) {
+      EXPECT_EQ(given, "note01.txt");
+      continue;
+    }
+    EXPECT_EQ(fs::path(given).filename(), "NOTE01.TXT");
+    EXPECT_EQ(fs::path(given).parent_path().parent_path(), fs::path(root_));
+    EXPECT_EQ(logged.substr(first + 1, second - first), "700\n");
+    EXPECT_FALSE(fs::exists(fs::path(given).parent_path())) << "the copy's folder is still there";
+  }
 }
 
 // Folders as extractors leave them: raw Shift-JIS bytes, lower case, the
