@@ -1,6 +1,7 @@
 // The raw lines of a list file for pitool check.
 #include "pitool_check_list.h"
 
+#include "host/posix/terminal_text.h"
 #include "machine/sjis.h"
 
 namespace {
@@ -39,21 +40,7 @@ ListScan ScanListFile(std::string_view bytes) {
   return scan;
 }
 
-std::string Visible(std::string_view sjis) {
-  std::string shown;
-  for (std::size_t i = 0; i < sjis.size(); ++i) {
-    auto byte = static_cast<unsigned char>(sjis[i]);
-    if (IsSjisLeadByte(byte) && i + 1 < sjis.size()) {
-      shown.append(sjis.substr(i++, 2));
-    } else if (IsControl(byte)) {
-      shown += '^';
-      shown += static_cast<char>(byte ^ 0x40);
-    } else {
-      shown += static_cast<char>(byte);
-    }
-  }
-  return SjisToUtf8(shown);
-}
+std::string Visible(std::string_view sjis) { return VisibleInLine(SjisToUtf8(sjis)); }
 
 std::size_t VisibleWidth(std::string_view sjis) {
   std::size_t width = 0;
