@@ -16,6 +16,7 @@
 
 #include "host/shared/png_write.h"
 #include "host/shared/pointer_arrow.h"
+#include "machine/shown_colour.h"
 #include "sdl_gallery.h"
 #include "window_fixture.h"
 
@@ -31,11 +32,12 @@ int DifferentPixels(const Rgb& a, const Rgb& b) {
   return different;
 }
 
-// The picture as the screen shows it: each index through its palette entry.
+// The picture as the screen shows it: each index through its palette entry,
+// each palette byte as the machine shows it.
 Rgb Shown(const GalleryPicture& picture) {
   Rgb rgb{picture.Width, picture.Height, {}};
   for (std::uint8_t index : picture.Pixels) {
-    for (int c = 0; c < 3; ++c) rgb.Bytes.push_back(picture.Palette[index * 3 + c]);
+    for (int c = 0; c < 3; ++c) rgb.Bytes.push_back(ShownComponent(picture.Palette[index * 3 + c]));
   }
   return rgb;
 }

@@ -95,7 +95,7 @@ TEST_F(PitoolImport, EveryKindOfPictureGivesAPiPictureOfMachineColours) {
     EXPECT_LE(used.size(), c.Colours);
     for (std::uint8_t index : used)
       for (int component = 0; component < 3; ++component)
-        EXPECT_EQ(image.Palette[3 * index + component] & 0x0F, 0) << "entry " << int(index);
+        EXPECT_EQ(image.Palette[3 * index + component] % 17, 0) << "entry " << int(index);  // a level shown
     std::string stem = std::filesystem::path(c.In).stem().string();
     EXPECT_NE(Run({"info", "out.pi"}).Stdout.find("comment: \"" + stem + "\""), std::string::npos);
   }
@@ -165,7 +165,7 @@ TEST_F(PitoolImport, SixteenMachineColoursImportPixelIdentical) {
   for (std::uint32_t y = 0; y < height; ++y)
     for (std::uint32_t x = 0; x < width; ++x) {
       int colour = ((x / 8) * 7 + (y / 5) * 3 + (x * y / 97)) % 16;
-      for (int c = 0; c < 3; ++c) source.Samples.push_back(static_cast<std::uint8_t>(levels[colour][c] * 16));
+      for (int c = 0; c < 3; ++c) source.Samples.push_back(static_cast<std::uint8_t>(levels[colour][c] * 17));
     }
   ASSERT_TRUE(WritePngImage(PathOf("machine.png"), source));
   ASSERT_EQ(Run({"import", "machine.png", "machine.pi"}).ExitCode, 0);
