@@ -41,6 +41,7 @@ void ShowHelp() {
   LoadResult = -1;
   ShowDocument(HelpFile);
   FadeIn();
+  DropTypedKeys();
 }
 
 }  // namespace
@@ -59,8 +60,9 @@ void ButtonCommand(std::int16_t command) {
 }
 
 // Every menu item's picture in catalogue order, until the last one or until
-// a pointer button or an input key is held when a picture has been shown;
-// then the menu comes back from page 0 with fades.
+// a pointer button or an input key is held, or Escape was typed, when a
+// picture has been shown; then the menu comes back from page 0 with fades,
+// and the keys typed meanwhile are dropped.
 void Slideshow() {
   if (FirstMenuItem <= LastItem) {
     int item = FirstMenuItem;
@@ -68,8 +70,9 @@ void Slideshow() {
       ShowPicture(ItemNames[item].View());
       ReadPointer();
       ++item;
-    } while (item <= LastItem && PointerButtons == 0 && PollInputFlags() == 0);
+    } while (item <= LastItem && PointerButtons == 0 && PollViewerFlags() == 0);
   }
   GraphicsPage = 1;
   ShowMenuPage();
+  DropTypedKeys();
 }

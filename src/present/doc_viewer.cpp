@@ -65,14 +65,14 @@ void PauseWhileUnchanged(std::int16_t buttons, std::uint16_t flags) {
 }
 
 // Scrolls with the buttons and the up and down keys until both buttons,
-// space or return. Each step waits for the next retrace: a held key or
+// space, return or Escape. Each step waits for the next retrace: a held key or
 // button moves the text one line per frame after the first line's pause.
 void ScrollDocument(int count) {
   int top = 0;
   bool held = false;  // the previous pass scrolled
   for (;;) {
     ReadPointer();
-    std::uint16_t flags = PollInputFlags();
+    std::uint16_t flags = PollViewerFlags();
     bool scrolled = true;
     if ((PointerButtons == LeftButton || (flags & InputDown) != 0) && top + ShownRows < count) {
       ++top;
