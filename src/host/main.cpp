@@ -11,6 +11,7 @@
 #include "host/posix/safe_file.h"
 #include "host/sdl/sdl_host.h"
 #include "host/shared/host_options.h"
+#include "host/shared/installed_data.h"
 #include "machine/console.h"
 #include "machine/dos.h"
 #include "machine/machine.h"
@@ -78,6 +79,7 @@ std::string CommandTail(const HostOptions& options) {
 void ConfigureFiles(PosixHost& host, const HostOptions& options) {
   for (const auto& [letter, directory] : options.Drives) host.MapDrive(letter, directory);
   host.FailWrite(options.FailWrite, options.ShortWrite);
+  AddInstalledFiles(host);
 }
 
 int RunProgram(Host& host, const HostOptions& options, std::string_view tail, void (*beforeSetUp)()) {

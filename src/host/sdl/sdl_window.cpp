@@ -10,6 +10,7 @@
 #include <ctime>
 #include <string>
 
+#include "host/shared/installed_data.h"
 #include "host/shared/pointer_arrow.h"
 #include "host/shared/screen_snapshot.h"
 #include "host/shared/unifont.h"
@@ -22,6 +23,7 @@ SdlHost::SdlHost(const HostOptions& options)
   frameCounts_ = CountsFromTicks(TicksPerFrame, clock_.Frequency);
   for (const auto& [letter, directory] : options.Drives) MapDrive(letter, directory);
   FailWrite(options.FailWrite, options.ShortWrite);
+  AddInstalledFiles(*this);
 }
 
 SdlHost::~SdlHost() {
