@@ -12,6 +12,7 @@
 #include "host/sdl/sdl_host.h"
 #include "host/shared/host_options.h"
 #include "host/shared/installed_data.h"
+#include "host/shared/start_folder.h"
 #include "machine/console.h"
 #include "machine/dos.h"
 #include "machine/machine.h"
@@ -160,6 +161,7 @@ int main(int argc, char** argv) {
   // the files as they were before the save (the window takes over the two
   // signals as its quit event once it opens).
   RemoveTemporariesOnSignal();
+  StartInListFolder(options);
   std::string tail = CommandTail(options);
   if (options.Headless) return RunHeadless(options, tail);
 #if PXAVU_HAVE_SDL
