@@ -1,6 +1,8 @@
 // The pxavu command: host options, then the program on its list file, in a
 // window, headless on a script, or (without a display) only as far as the
 // list file.
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -90,7 +92,8 @@ int RunProgram(Host& host, const HostOptions& options, std::string_view tail, vo
   TheStartupOptions.WorkParagraphs = options.WorkParagraphs;
   TheStartupOptions.BeforeMachineSetUp = beforeSetUp;
   try {
-    ProgramEntry(tail);
+    if (options.ViewPath.empty()) ProgramEntry(tail);
+    PictureViewEntry(tail);
   } catch (const ProgramExit& exit) {
     return exit.Code;
   }
@@ -143,6 +146,47 @@ int RunWithoutDisplay(const HostOptions& options, std::string_view tail) {
   return RunProgram(host, options, tail, StopWithoutDisplay);
 }
 
+int Run(const HostOptions& options, std::string_view tail) {
+  if (options.Headless) return RunHeadless(options, tail);
+#if PXAVU_HAVE_SDL
+  if (DisplayAvailable()) return RunInWindow(options, tail);
+#endif
+  return RunWithoutDisplay(options, tail);
+}
+
+bool IsPiName(const std::string& path) {
+  std::string_view name = path;
+  return name.size() > 3 && name.substr(name.size() - 3, 1) == "." &&
+         (name.substr(name.size() - 2) == "pi" || name.substr(name.size() - 2) == "PI" ||
+          name.substr(name.size() - 2) == "Pi" || name.substr(name.size() - 2) == "pI");
+}
+
+// --view FILE.pi: the picture alone, from its own folder.
+int RunView(HostOptions options) {
+  struct stat info;
+  if (!IsPiName(options.ViewPath)) {
+    std::fprintf(stderr, "pxavu: --view takes a Pi picture, NAME.pi: %s\n", options.ViewPath.c_str());
+    return 2;
+  }
+  if (stat(options.ViewPath.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+    std::fprintf(stderr, "pxavu: %s: no such picture\n", options.ViewPath.c_str());
+    return 1;
+  }
+  StartInFolderOf(options.ViewPath, options);
+  std::string stem = options.ViewPath.substr(0, options.ViewPath.size() - 3);
+  int code = Run(options, Utf8ToSjis(stem));
+  if (code == 1) std::fprintf(stderr, "pxavu: %s: not a picture PXAVU can show\n", options.ViewPath.c_str());
+  return code;
+}
+
+// Started from the desktop without a file: the demo collection installed
+// with PXAVU, whose menu pages come composed with it.
+void OpenInstalledDemo(HostOptions& options) {
+  std::string list = InstalledDataFolder() + "/demo/pxavu.lst";
+  struct stat info;
+  if (stat(list.c_str(), &info) == 0 && S_ISREG(info.st_mode)) options.ProgramArguments = {list};
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -161,11 +205,10 @@ int main(int argc, char** argv) {
   // the files as they were before the save (the window takes over the two
   // signals as its quit event once it opens).
   RemoveTemporariesOnSignal();
+  if (!options.ViewPath.empty()) return RunView(options);
+  if (options.Launcher && options.ProgramArguments.empty()) OpenInstalledDemo(options);
   StartInListFolder(options);
-  std::string tail = CommandTail(options);
-  if (options.Headless) return RunHeadless(options, tail);
-#if PXAVU_HAVE_SDL
-  if (DisplayAvailable()) return RunInWindow(options, tail);
-#endif
-  return RunWithoutDisplay(options, tail);
+  int code = Run(options, CommandTail(options));
+  if (code == ListNotFound) std::fputs(ListNotFoundLine(options.ProgramArguments.at(0)).c_str(), stderr);
+  return code;
 }

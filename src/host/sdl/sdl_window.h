@@ -53,7 +53,7 @@ class SdlHost : public PosixHost {
   void Close();
 
   // Drawing (sdl_window.cpp, sdl_view.cpp).
-  int WindowScale();
+  ScreenBox WindowSize();
   void ShowFrame();
   void Present();
   void DrawScreen(const ScreenBox& box);

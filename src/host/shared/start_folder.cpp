@@ -104,10 +104,12 @@ SearchPathMove MoveSearchPath(const std::string& sjisValue, std::vector<char> ta
 }
 
 bool StartInListFolder(HostOptions& options) {
-  if (options.ProgramArguments.empty()) return false;
-  const std::string list = options.ProgramArguments[0];
-  if (list.find('/') == std::string::npos || DriveOf(list) != 0 || !IsRegularFile(list)) return false;
-  fs::path path(list);
+  return !options.ProgramArguments.empty() && StartInFolderOf(options.ProgramArguments[0], options);
+}
+
+bool StartInFolderOf(std::string& file, HostOptions& options) {
+  if (file.find('/') == std::string::npos || DriveOf(file) != 0 || !IsRegularFile(file)) return false;
+  fs::path path(file);
   fs::path folder = path.parent_path().empty() ? fs::path("/") : path.parent_path();
 
   std::vector<char> taken;
@@ -128,6 +130,13 @@ bool StartInListFolder(HostOptions& options) {
   if (hasSearchPath) setenv("PXAPATH", SjisToUtf8(searchPath.Value).c_str(), 1);
   if (!comspec.empty()) setenv("COMSPEC", comspec.c_str(), 1);
   options.Drives.insert(options.Drives.end(), searchPath.Drives.begin(), searchPath.Drives.end());
-  options.ProgramArguments[0] = path.filename().string();
+  file = path.filename().string();
   return true;
+}
+
+std::string ListNotFoundLine(const std::string& list) {
+  std::string where = DriveOf(list) != 0 ? list : Absolute(list);
+  std::string searchPath = Utf8ToSjis(EnvironmentValue("PXAPATH")).substr(0, 20);
+  std::string along = searchPath.empty() ? " (PXAPATH is not set)" : ", nor along PXAPATH " + SjisToUtf8(searchPath);
+  return "pxavu: list file not found: " + where + along + "\n";
 }

@@ -33,3 +33,13 @@ SearchPathMove MoveSearchPath(const std::string& sjisValue, std::vector<char> ta
 // this process changes with them). False when the list file is to be looked
 // up as given; a folder that cannot be entered is said on standard error.
 bool StartInListFolder(HostOptions& options);
+// The same for any file named with a folder (the picture of --view): file
+// becomes its bare name.
+bool StartInFolderOf(std::string& file, HostOptions& options);
+
+// The program's exit code for a list file it did not find.
+inline constexpr int ListNotFound = 255;
+// The line standard error gets then: the file as it was looked for from the
+// current folder, and the PXAPATH folders the program searched (the first
+// 20 bytes of PXAPATH).
+std::string ListNotFoundLine(const std::string& list);
