@@ -1,6 +1,6 @@
-// The pxavu command: host options, then the program on its list file, in a
-// window, headless on a script, or (without a display) only as far as the
-// list file.
+// The pxavu command: host options, then the program on its list file (or
+// one picture), in a window, headless on a script, or (without a display)
+// only as far as the list file.
 #include <sys/stat.h>
 
 #include <cstdio>
@@ -25,9 +25,13 @@ namespace {
 
 constexpr const char* HelpText =
     "usage: pxavu [OPTION...] LISTFILE\n"
-    "Shows the picture collection described by LISTFILE.\n"
+    "       pxavu --view FILE.pi [OPTION...]\n"
+    "Shows the picture collection described by LISTFILE (from its own folder\n"
+    "when it is named with one), or one Pi picture.\n"
     "\n"
-    "Options (before LISTFILE):\n"
+    "Options (anywhere; -- ends them):\n"
+    "  --view FILE.pi        show that picture alone, until a click or a key\n"
+    "  --launcher            started from the desktop: no LISTFILE opens the demo\n"
     "  --headless            no window: input from a script, a virtual clock\n"
     "  --script FILE         the script of a headless run\n"
     "  --snapshots DIR       where the script's snapshots go (default: .)\n"
@@ -36,7 +40,7 @@ constexpr const char* HelpText =
     "  --drive X=DIR         drive letter X: stands for DIR (default: /)\n"
     "  --fail-write N        the N-th file write fails (testing)\n"
     "  --short-write         that write writes half and reports no error (testing)\n"
-    "  --scale N             window scale 1..16 (default: the largest whole one that fits)\n"
+    "  --scale N             window scale 1..16 (default: most of the desktop)\n"
     "  --fullscreen          start in fullscreen\n"
     "  --aspect              show the screen at 4:3\n"
     "  --integer             whole scale factors only, with black bars around\n"
@@ -45,11 +49,13 @@ constexpr const char* HelpText =
     "Keys in the window:\n"
     "  arrow keys             up, down, left, right (in a large picture: pan)\n"
     "  Space, Return, keypad Enter  select; close a picture or a document\n"
+    "  Escape                 close a picture, a document or the help; stop the\n"
+    "                         slideshow; in the menu: quit\n"
     "  F1 or Page Up          previous page\n"
     "  F2 or Page Down        next page\n"
     "  F3 or S                slideshow\n"
-    "  F4 or H                help (pxa.hlp of the current directory)\n"
-    "  F5 or Escape           quit (so does closing the window)\n"
+    "  F4 or H                help (the collection's pxa.hlp, else PXAVU's own)\n"
+    "  F5                     quit (so does closing the window)\n"
     "  F11 or Alt+Enter       fullscreen\n"
     "  F12                    screenshot, pxavu-YYYYMMDD-HHMMSS.png in the current directory\n"
     "Mouse: the left button opens an item or presses a button; in a large picture\n"
@@ -59,12 +65,12 @@ constexpr const char* HelpText =
     "Script lines of a headless run ('#' starts a comment):\n"
     "  wait N | move X Y | motion DX DY | down|up|click left|right\n"
     "  hold|release|press up|down|left|right|space|return|0xNN\n"
-    "  type pf1..pf5|0xNN | snap NAME.png\n"
+    "  type pf1..pf5|escape|0xNN | snap NAME.png\n"
     "\n"
-    "Exit codes: 0 quit, 255 list file not found, 1 no display, 2 wrong option or\n"
-    "script, 124 the script ran out, 101 a console write failed, 130/143 Ctrl+C or\n"
-    "a kill (headless), else the DOS error of a failed file operation (2 not found,\n"
-    "5 access denied, ...).\n";
+    "Exit codes: 0 quit, 255 list file not found, 1 no display (or --view's picture\n"
+    "cannot be shown), 2 wrong option or script, 124 the script ran out, 101 a\n"
+    "console write failed, 130/143 Ctrl+C or a kill (headless), else the DOS error\n"
+    "of a failed file operation (2 not found, 5 access denied, ...).\n";
 
 constexpr const char* NoDisplayLine =
     "pxavu: no display (DISPLAY or WAYLAND_DISPLAY is not set); run with --headless --script FILE\n";
