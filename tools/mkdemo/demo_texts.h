@@ -13,7 +13,7 @@ inline constexpr const char* SeasideDocument =
     "the clouds are circles, and the sun sits in the corner.\n"
     "\n"
     "Scroll with the down key or the left button;\n"
-    "space, return or both buttons close the document.\n"
+    "space, return, Escape or both buttons close it.\n"
     "\n"
     "1\n2\n3\n4\n5\n6\n7\n8\n9\n10\n11\n12\n13\n14\n15\n16\n"
     "-- end --\n";
