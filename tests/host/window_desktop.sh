@@ -10,24 +10,13 @@
 set -u
 pxavu=$1
 dir=$2
+here=$(cd "$(dirname "$0")" && pwd)
 cd "$dir" || exit 2
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 unset PXAPATH
 
-pid=""
-fail() {
-    echo "window_desktop: $*" >&2
-    [ -n "$pid" ] && kill "$pid" 2>/dev/null
-    kill "$wm" 2>/dev/null
-    exit 1
-}
-
-openbox >openbox.txt 2>&1 &
-wm=$!
-for _ in $(seq 100); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-    sleep 0.1
-done
+name=window_desktop
+. "$here/window_manager.sh"
 
 # start NAME ARGUMENT...: runs pxavu with the arguments as $pid and waits
 # for its window, $window.
