@@ -10,11 +10,18 @@
 #include <set>
 #include <string>
 
+#include "machine/shown_colour.h"
 #include "machine/sjis.h"
 #include "support/program_run.h"
 #include "tools/pitool_fixture.h"
 
 namespace {
+
+// A component of a decoded palette that the machine shows: a level in the
+// upper four bits as stored, or shown as 17 times the level.
+bool IsMachineComponent(std::uint8_t component) {
+  return (component & 0x0F) == 0 || ShownComponent(component) == component;
+}
 
 class PitoolImport : public PitoolTest {
  protected:
@@ -95,7 +102,7 @@ TEST_F(PitoolImport, EveryKindOfPictureGivesAPiPictureOfMachineColours) {
     EXPECT_LE(used.size(), c.Colours);
     for (std::uint8_t index : used)
       for (int component = 0; component < 3; ++component)
-        EXPECT_EQ(image.Palette[3 * index + component] % 17, 0) << "entry " << int(index);  // a level shown
+        EXPECT_TRUE(IsMachineComponent(image.Palette[3 * index + component])) << "entry " << int(index);
     std::string stem = std::filesystem::path(c.In).stem().string();
     EXPECT_NE(Run({"info", "out.pi"}).Stdout.find("comment: \"" + stem + "\""), std::string::npos);
   }
@@ -155,7 +162,7 @@ TEST_F(PitoolImport, WithoutItsModuleImportIsRefusedAndTheRestWorks) {
 }
 
 // A picture that already is what the machine shows, 640x400 in 16 of its
-// colours, comes through unchanged, dithering or not.
+// colours (level L shown as 17 L), comes through unchanged.
 TEST_F(PitoolImport, SixteenMachineColoursImportPixelIdentical) {
   const std::uint32_t width = 640, height = 400;
   PngImage source{width, height, 2 /* RGB */, 8, {}, {}};
@@ -174,7 +181,8 @@ TEST_F(PitoolImport, SixteenMachineColoursImportPixelIdentical) {
   ASSERT_EQ(image.Height, height);
   std::size_t different = 0;
   for (std::size_t i = 0; i < image.Samples.size(); ++i)
-    for (int c = 0; c < 3; ++c) different += image.Palette[3 * image.Samples[i] + c] != source.Samples[3 * i + c];
+    for (int c = 0; c < 3; ++c)
+      different += ShownComponent(image.Palette[3 * image.Samples[i] + c]) != source.Samples[3 * i + c];
   EXPECT_EQ(different, 0u);
 }
 
