@@ -70,4 +70,27 @@ TEST_F(StartAnywhere, ARunFromTheParentFolderEqualsTheRunFromInside) {
   EXPECT_EQ(FileBytes(PathOf("beside/shots/far.png")), FileBytes(PathOf("inside/far.png")));
 }
 
+// A list file that is not found: standard output keeps the program's line,
+// standard error names the file and where it was looked for.
+TEST_F(StartAnywhere, AMissingListFileIsNamedWithWhereItWasLookedFor) {
+  struct Case {
+    std::string SearchPath, List, Error;
+  };
+  const std::string folder = std::filesystem::canonical(Folder).string();
+  const Case cases[] = {
+      {"", "none.lst", "pxavu: list file not found: " + folder + "/none.lst (PXAPATH is not set)\n"},
+      {"extra;" + Collection, "none.lst",
+       "pxavu: list file not found: " + folder + "/none.lst, nor along PXAPATH extra;a-collection-w\n"},  // its first 20 bytes
+      {"", "elsewhere/none.lst", "pxavu: list file not found: " + folder + "/elsewhere/none.lst (PXAPATH is not set)\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.List);
+    std::string environment = c.SearchPath.empty() ? "env -u PXAPATH " : "PXAPATH='" + c.SearchPath + "' ";
+    ToolRun run = RunShell(environment + ShellQuoted(Pxavu) + " " + c.List + " --headless --script tour.script");
+    EXPECT_EQ(run.ExitCode, 255);
+    EXPECT_EQ(run.Stdout, "file\xE3\x81\x8C\xE3\x81\x82\xE3\x82\x8A\xE3\x81\xBE\xE3\x81\x9B\xE3\x82\x93\r\n");
+    EXPECT_EQ(run.Stderr, c.Error);
+  }
+}
+
 }  // namespace
