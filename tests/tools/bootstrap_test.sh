@@ -35,9 +35,11 @@ done
 
 # `make demo` bootstraps the demo's packages only and builds only what it runs.
 plan=$(make -n -C "$source" demo BUILD=/nonexistent/build 2>&1)
-printf '%s\n' "$plan" | grep -q 'tools/bootstrap demo$' || { echo "make demo does not bootstrap demo: $plan"; status=1; }
+printf '%s\n' "$plan" | grep -q 'tools/bootstrap demo$' ||
+    { echo "make demo does not bootstrap demo: $plan"; status=1; }
 printf '%s\n' "$plan" | grep 'tools/bootstrap' | grep -qv 'bootstrap demo$' &&
     { echo "make demo bootstraps more: $plan"; status=1; }
 printf '%s\n' "$plan" | grep -q -- '--target pxavu mkdemo$' || { echo "make demo builds more: $plan"; status=1; }
-printf '%s\n' "$plan" | grep -q -- '-DBUILD_TESTING=OFF' || { echo "a first make demo configures the tests: $plan"; status=1; }
+printf '%s\n' "$plan" | grep -q -- '-DBUILD_TESTING=OFF' ||
+    { echo "a first make demo configures the tests: $plan"; status=1; }
 exit $status

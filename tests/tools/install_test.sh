@@ -52,7 +52,8 @@ viewer="$prefix/share/applications/pxavu-view.desktop"
 grep -q "^Exec=env COMSPEC=$prefix/share/pxavu/dos-shell $prefix/bin/pxavu --launcher %f\$" "$entry" ||
     { echo "desktop entry: $(grep '^Exec=' "$entry")"; status=1; }
 grep -q '^Icon=pxavu$' "$entry" || { echo "desktop entry without Icon=pxavu"; status=1; }
-grep -q "^Exec=$prefix/bin/pxavu --view %f\$" "$viewer" || { echo "viewer entry: $(grep '^Exec=' "$viewer")"; status=1; }
+grep -q "^Exec=$prefix/bin/pxavu --view %f\$" "$viewer" ||
+    { echo "viewer entry: $(grep '^Exec=' "$viewer")"; status=1; }
 grep -q '^MimeType=image/x-pi;$' "$viewer" || { echo "viewer entry is not for image/x-pi"; status=1; }
 grep -q '^NoDisplay=true$' "$viewer" || { echo "viewer entry shows in the menus"; status=1; }
 if command -v desktop-file-validate >/dev/null 2>&1; then

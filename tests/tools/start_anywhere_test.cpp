@@ -31,14 +31,17 @@ class StartAnywhere : public PitoolTest {
     WriteFile(PathOf("tour.script"), std::vector<std::uint8_t>(script.begin(), script.end()));
   }
   void MakePicture(const std::string& name, std::uint8_t colour) const {
-    ASSERT_TRUE(WritePngImage(PathOf("in.png"), IndexedImage(640, 400, std::vector<std::uint8_t>(640 * 400, colour), 8)));
+    std::vector<std::uint8_t> pixels(640 * 400, colour);
+    ASSERT_TRUE(WritePngImage(PathOf("in.png"), IndexedImage(640, 400, pixels, 8)));
     ASSERT_EQ(Run({"encode", "in.png", name}).ExitCode, 0);
   }
   // Runs the tour in `from` (relative to Folder) with the list file and
   // PXAPATH as given; the snapshots go to `shots`, given relative to `from`.
   ToolRun Tour(const std::string& from, const std::string& list, const std::string& searchPath,
                const std::string& script, const std::string& shots) const {
-    for (const char* page : {"pxavu.lst0.pi", "pxavu.lst1.pi"}) std::filesystem::remove(PathOf(Collection + "/" + page));
+    for (const char* page : {"pxavu.lst0.pi", "pxavu.lst1.pi"}) {
+      std::filesystem::remove(PathOf(Collection + "/" + page));
+    }
     return RunShell("PXAPATH=" + searchPath + " " + ShellQuoted(Pxavu) + " --headless --script " + script +
                         " --snapshots " + shots + " " + list,
                     PathOf(from));
@@ -80,8 +83,9 @@ TEST_F(StartAnywhere, AMissingListFileIsNamedWithWhereItWasLookedFor) {
   const Case cases[] = {
       {"", "none.lst", "pxavu: list file not found: " + folder + "/none.lst (PXAPATH is not set)\n"},
       {"extra;" + Collection, "none.lst",
-       "pxavu: list file not found: " + folder + "/none.lst, nor along PXAPATH extra;a-collection-w\n"},  // its first 20 bytes
-      {"", "elsewhere/none.lst", "pxavu: list file not found: " + folder + "/elsewhere/none.lst (PXAPATH is not set)\n"},
+       "pxavu: list file not found: " + folder + "/none.lst, nor along PXAPATH extra;a-collection-w\n"},  // 20 bytes
+      {"", "elsewhere/none.lst",
+       "pxavu: list file not found: " + folder + "/elsewhere/none.lst (PXAPATH is not set)\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.List);
