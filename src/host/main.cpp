@@ -3,6 +3,7 @@
 // only as far as the list file.
 #include <sys/stat.h>
 
+#include <cctype>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -160,11 +161,12 @@ int Run(const HostOptions& options, std::string_view tail) {
   return RunWithoutDisplay(options, tail);
 }
 
+// NAME.pi, the extension in any case, as the program looks the picture up.
 bool IsPiName(const std::string& path) {
-  std::string_view name = path;
-  return name.size() > 3 && name.substr(name.size() - 3, 1) == "." &&
-         (name.substr(name.size() - 2) == "pi" || name.substr(name.size() - 2) == "PI" ||
-          name.substr(name.size() - 2) == "Pi" || name.substr(name.size() - 2) == "pI");
+  if (path.size() <= 3 || path[path.size() - 3] != '.') return false;
+  std::string extension = path.substr(path.size() - 2);
+  for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return extension == "pi";
 }
 
 // --view FILE.pi: the picture alone, from its own folder.
@@ -181,7 +183,10 @@ int RunView(HostOptions options) {
   StartInFolderOf(options.ViewPath, options);
   std::string stem = options.ViewPath.substr(0, options.ViewPath.size() - 3);
   int code = Run(options, Utf8ToSjis(stem));
-  if (code == 1) std::fprintf(stderr, "pxavu: %s: not a picture PXAVU can show\n", options.ViewPath.c_str());
+  // The view ends with 1 also without a display; only a load tells the two apart.
+  if (code == 1 && LoadResult != 0) {
+    std::fprintf(stderr, "pxavu: %s: not a picture PXAVU can show\n", options.ViewPath.c_str());
+  }
   return code;
 }
 
