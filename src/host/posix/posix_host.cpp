@@ -107,7 +107,13 @@ std::uint16_t PosixHost::FileOpen(std::string_view dosPath, FileAccess access, i
                                       : OpenRegularFileToWrite(path, access == FileAccess::Write ? O_WRONLY : O_RDWR);
   // A folder gives EISDIR, which is DOS's access denied; anything else that
   // is not a regular file is not found.
-  if (fd < 0) return DosErrorForPath(errno, path);
+  std::uint16_t error = fd < 0 ? DosErrorForPath(errno, path) : std::uint16_t{DosOk};
+  std::string fallback = error == DosFileNotFound && access == FileAccess::Read ? FallbackFor(dosPath) : "";
+  if (!fallback.empty()) {
+    fd = OpenRegularFile(fallback);
+    error = fd < 0 ? DosErrorForPath(errno, fallback) : std::uint16_t{DosOk};
+  }
+  if (error != DosOk) return error;
   hostHandle = fd;
   return DosOk;
 }
@@ -212,7 +218,13 @@ std::uint16_t PosixHost::FileAttributes(std::string_view dosPath, std::uint16_t&
   if (!HostCanName(dosPath)) return DosFileNotFound;
   std::string path = HostPath(dosPath);
   struct stat info;
-  if (stat(path.c_str(), &info) != 0) return DosErrorForPath(errno, path);
+  if (stat(path.c_str(), &info) != 0) {
+    std::uint16_t error = DosErrorForPath(errno, path);
+    std::string fallback = error == DosFileNotFound ? FallbackFor(dosPath) : "";
+    if (fallback.empty() || stat(fallback.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return error;
+    attributes = 0x01;  // read-only: a file of the host's own
+    return DosOk;
+  }
   if (S_ISDIR(info.st_mode)) {
     attributes = AttributeDirectory;
   } else if (!S_ISREG(info.st_mode)) {
