@@ -57,7 +57,15 @@ stop() {
 
 start first --launcher
 sleep 1
-xdotool getwindowgeometry "$window" | sed -n 's/.*Geometry: //p' >first_size
+# The window found first may be one SDL replaces while it sets up its
+# renderer: ask for the size of the one there now, until it answers.
+for _ in $(seq 50); do
+    sleep 0.2
+    window=$(xdotool search --name '^PXAVU - ' 2>/dev/null | head -n 1)
+    size=$(xdotool getwindowgeometry "$window" 2>/dev/null | sed -n 's/.*Geometry: //p')
+    [ -n "$size" ] && break
+done
+echo "$size" >first_size
 stop
 
 start menu --launcher --scale 1
