@@ -8,32 +8,44 @@ WEB_BUILD  ?= build-web
 WEB_PORT   ?= 8000
 COLLECTION ?=
 
-.PHONY: all bootstrap build asan test demo install uninstall deb clean web web-serve web-program
+.PHONY: all bootstrap build asan test demo install uninstall deb clean web web-serve web-program program-config
 
 PREFIX ?= /usr/local
 DEB_OUT ?= build-deb
 
 all: build
 
+# Each target installs the Debian packages it needs (tools/bootstrap TARGET);
+# `make bootstrap` installs them all.
 bootstrap:
-	@tools/bootstrap
+	@tools/bootstrap test
 
-build: bootstrap
-	@cmake -S . -B $(BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+bootstrap-%:
+	@tools/bootstrap $*
+
+# The program's build tree; a first configure without the tests, which only
+# `make`, `make test` and `make asan` build (and need GoogleTest for).
+program-config:
+	@cmake -S . -B $(BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  $(if $(wildcard $(BUILD)/CMakeCache.txt),,-DBUILD_TESTING=OFF) >/dev/null
+
+build: bootstrap-build
+	@cmake -S . -B $(BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS)
 
-asan: bootstrap
+asan: bootstrap-build
 	@cmake -S . -B $(ASAN_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DPXAVU_SANITIZE=ON >/dev/null
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)
 
-test: build asan web-program
+test: bootstrap-test build asan web-program
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 	@cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS)
 	@tools/fuzz-smoke build-fuzz
 
 # The browser version in $(WEB_BUILD)/site: the demo, or the collection in
 # COLLECTION=DIR.
-web: build
+web: bootstrap-web program-config
+	@cmake --build $(BUILD) -j $(JOBS) --target mkdemo pxavu_font_subset
 	@JOBS=$(JOBS) tools/build-web $(BUILD) $(WEB_BUILD) $(COLLECTION)
 
 # Serves the site as built (make web first; COLLECTION=DIR builds that one).
@@ -49,10 +61,13 @@ web-program: build
 	  JOBS=$(JOBS) tools/build-web $(BUILD) $(WEB_BUILD) --program-only; \
 	else echo "web: no emscripten; the browser tests are skipped"; fi
 
-demo: build
+# Only what the demo runs: the program and the drawing of the collection.
+demo: bootstrap-demo program-config
+	@cmake --build $(BUILD) -j $(JOBS) --target pxavu mkdemo
 	@tools/demo $(BUILD)
 
-install: build
+install: bootstrap-demo program-config
+	@cmake --build $(BUILD) -j $(JOBS)
 	@tools/install-tree "$(BUILD)" "$(PREFIX)"
 
 # Removes what the last `make install` put into PREFIX, and nothing else.
@@ -60,7 +75,7 @@ uninstall:
 	@tools/uninstall "$(BUILD)" "$(PREFIX)"
 
 # The Debian package (and its -dbgsym), built from a copy of the checkout, in DEB_OUT.
-deb: bootstrap
+deb: bootstrap-deb
 	@tools/make-deb "$(DEB_OUT)"
 
 clean:

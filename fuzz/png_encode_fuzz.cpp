@@ -2,10 +2,11 @@
 // PNG reader and the encoder), with the options the last byte picks. The
 // chunks' checksums are set right first, so that changed bytes reach the
 // reader instead of its checksum test. A picture it converts must come back
-// through `pitool decode` with the same size, indices and palette; one it
-// refuses must leave no file behind. After a finding the PNG as pitool read
-// it (checksums set) stays in /tmp/pxavu-png-fuzz-PID.png: that file is the
-// reproducer to keep in tests/data/png_encode_crashers.
+// through `pitool decode` with the same size and indices, each palette colour
+// the nearest the machine shows; one it refuses must leave no file behind.
+// After a finding the PNG as pitool read it (checksums set) stays in
+// /tmp/pxavu-png-fuzz-PID.png: that file is the reproducer to keep in
+// tests/data/png_encode_crashers.
 #include <unistd.h>
 
 #include <cstdint>
@@ -18,6 +19,7 @@
 
 #include <zlib.h>
 
+#include "machine/shown_colour.h"
 #include "pitool_png.h"
 #include "pitool_session.h"
 
@@ -75,7 +77,11 @@ std::string CheckRoundTrip(const std::string& in, const std::string& out, const 
   if (!ReadPngPicture(back, decoded, reason)) return "cannot read the decoded PNG: " + reason;
   if (decoded.Width != original.Width || decoded.Height != original.Height) return "size changed";
   if (decoded.Indices != original.Indices) return "pixels changed";
-  if (!defaultPalette && std::memcmp(decoded.Palette, original.Palette, 48) != 0) return "palette changed";
+  if (defaultPalette) return "";
+  // Each colour comes back as the nearest the machine shows.
+  for (int i = 0; i < 48; ++i) {
+    if (decoded.Palette[i] != ShownComponent(PaletteByteNearest(original.Palette[i]))) return "palette changed";
+  }
   return "";
 }
 

@@ -1,5 +1,6 @@
 // The input layer: the pointer through the mouse firmware, the six keys of
-// InputFlags through the key matrix, and the key buffer.
+// InputFlags through the key matrix, and the key buffer (whose Escape the
+// viewers close on).
 #include "base/input.h"
 
 #include "base/data_area.h"
@@ -46,15 +47,28 @@ std::uint16_t PollInputFlags() {
   return flags;
 }
 
+std::uint16_t PollViewerFlags() {
+  std::uint16_t flags = PollInputFlags();
+  for (std::uint8_t code = ReadKeyCode(); code != 0; code = ReadKeyCode()) {
+    if (code == EscapeCode) flags |= InputEscape;
+  }
+  return flags;
+}
+
 void WaitForInput() {
   for (;;) {
     ReadPointer();
     if (PointerButtons != 0) return;
-    if (PollInputFlags() != 0) return;
+    if (PollViewerFlags() != 0) return;
   }
 }
 
 std::uint8_t ReadKeyCode() {
   std::uint8_t code = 0;
   return KeyboardTakeKey(code) ? code : 0;
+}
+
+void DropTypedKeys() {
+  while (ReadKeyCode() != 0) {
+  }
 }

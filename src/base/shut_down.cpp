@@ -12,7 +12,7 @@ constexpr std::uint16_t KeyboardNormalMode = 0x0300;
 
 }  // namespace
 
-void ShutDown() {
+void ShutDown(std::uint8_t exitCode) {
   HidePointer();
   MouseEnd();
   ConsoleWrite("\x1b[0v");
@@ -21,5 +21,5 @@ void ShutDown() {
   GraphicsSelectDisplayPage(0);
   KeyboardSetMode(KeyboardNormalMode);
   DosCloseAll();
-  DosExit(0);
+  DosExit(exitCode);
 }

@@ -1,6 +1,9 @@
-// The pxavu command: host options, then the program on its list file, in a
-// window, headless on a script, or (without a display) only as far as the
-// list file.
+// The pxavu command: host options, then the program on its list file (or
+// one picture), in a window, headless on a script, or (without a display)
+// only as far as the list file.
+#include <sys/stat.h>
+
+#include <cctype>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -12,6 +15,8 @@
 #include "host/posix/safe_file.h"
 #include "host/sdl/sdl_host.h"
 #include "host/shared/host_options.h"
+#include "host/shared/installed_data.h"
+#include "host/shared/start_folder.h"
 #include "machine/console.h"
 #include "machine/dos.h"
 #include "machine/machine.h"
@@ -22,11 +27,15 @@ namespace {
 
 constexpr const char* HelpText =
     "usage: pxavu [OPTION...] LISTFILE | ARCHIVE | DISKIMAGE\n"
-    "Shows the picture collection described by LISTFILE, or the one inside an\n"
-    "archive (LZH, ZIP, 7z, CAB, RAR, tar), a CD image (ISO, BIN/CUE) or a floppy\n"
-    "image, read-only; its menu pages are cached under ~/.cache/pxavu.\n"
+    "       pxavu --view FILE.pi [OPTION...]\n"
+    "Shows the picture collection described by LISTFILE (from its own folder\n"
+    "when it is named with one), the one inside an archive (LZH, ZIP, 7z, CAB,\n"
+    "RAR, tar), a CD image (ISO, BIN/CUE) or a floppy image, read-only (its menu\n"
+    "pages are cached under ~/.cache/pxavu), or one Pi picture.\n"
     "\n"
-    "Options (before LISTFILE):\n"
+    "Options (anywhere; -- ends them):\n"
+    "  --view FILE.pi        show that picture alone, until a click or a key\n"
+    "  --launcher            started from the desktop: no LISTFILE opens the demo\n"
     "  --headless            no window: input from a script, a virtual clock\n"
     "  --script FILE         the script of a headless run\n"
     "  --snapshots DIR       where the script's snapshots go (default: .)\n"
@@ -36,7 +45,7 @@ constexpr const char* HelpText =
     "  --list NAME           the list file to show of several inside an archive or image\n"
     "  --fail-write N        the N-th file write fails (testing)\n"
     "  --short-write         that write writes half and reports no error (testing)\n"
-    "  --scale N             window scale 1..16 (default: the largest whole one that fits)\n"
+    "  --scale N             window scale 1..16 (default: most of the desktop)\n"
     "  --fullscreen          start in fullscreen\n"
     "  --aspect              show the screen at 4:3\n"
     "  --integer             whole scale factors only, with black bars around\n"
@@ -48,11 +57,13 @@ constexpr const char* HelpText =
     "Keys in the window:\n"
     "  arrow keys             up, down, left, right (in a large picture: pan)\n"
     "  Space, Return, keypad Enter  select; close a picture or a document\n"
+    "  Escape                 close a picture, a document or the help; stop the\n"
+    "                         slideshow; in the menu: quit\n"
     "  F1 or Page Up          previous page\n"
     "  F2 or Page Down        next page\n"
     "  F3 or S                slideshow\n"
-    "  F4 or H                help (pxa.hlp of the current directory)\n"
-    "  F5 or Escape           quit (so does closing the window)\n"
+    "  F4 or H                help (the collection's pxa.hlp, else PXAVU's own)\n"
+    "  F5                     quit (so does closing the window)\n"
     "  F11 or Alt+Enter       fullscreen\n"
     "  F12                    screenshot, pxavu-YYYYMMDD-HHMMSS.png in the current directory\n"
     "Mouse: the left button opens an item or presses a button; in a large picture\n"
@@ -69,13 +80,13 @@ constexpr const char* HelpText =
     "Script lines of a headless run ('#' starts a comment):\n"
     "  wait N | move X Y | motion DX DY | down|up|click left|right\n"
     "  hold|release|press up|down|left|right|space|return|0xNN\n"
-    "  type pf1..pf5|0xNN | snap NAME.png\n"
-    "  (while a handler runs, type 0x01, the Escape key's code, ends it)\n"
+    "  type pf1..pf5|escape|0xNN | snap NAME.png\n"
+    "  (while a handler runs, type escape ends it)\n"
     "\n"
-    "Exit codes: 0 quit, 255 list file not found, 1 no display, 2 wrong option or\n"
-    "script, 124 the script ran out, 101 a console write failed, 130/143 Ctrl+C or\n"
-    "a kill (headless), else the DOS error of a failed file operation (2 not found,\n"
-    "5 access denied, ...).\n";
+    "Exit codes: 0 quit, 255 list file not found, 1 no display (or --view's picture\n"
+    "cannot be shown), 2 wrong option or script, 124 the script ran out, 101 a\n"
+    "console write failed, 130/143 Ctrl+C or a kill (headless), else the DOS error\n"
+    "of a failed file operation (2 not found, 5 access denied, ...).\n";
 
 constexpr const char* NoDisplayLine =
     "pxavu: no display (DISPLAY or WAYLAND_DISPLAY is not set); run with --headless --script FILE\n";
@@ -95,6 +106,7 @@ void ConfigureFiles(PosixHost& host, const HostOptions& options) {
   host.FailWrite(options.FailWrite, options.ShortWrite);
   host.Mount(options.Collection);
   host.TrustHandlers(options.TrustHandlers);
+  AddInstalledFiles(host);
 }
 
 // An archive or disk image on the command line: the program runs on the
@@ -120,7 +132,8 @@ int RunProgram(Host& host, const HostOptions& options, std::string_view tail, vo
   TheStartupOptions.WorkParagraphs = options.WorkParagraphs;
   TheStartupOptions.BeforeMachineSetUp = beforeSetUp;
   try {
-    ProgramEntry(tail);
+    if (options.ViewPath.empty()) ProgramEntry(tail);
+    PictureViewEntry(tail);
   } catch (const ProgramExit& exit) {
     return exit.Code;
   }
@@ -173,6 +186,51 @@ int RunWithoutDisplay(const HostOptions& options, std::string_view tail) {
   return RunProgram(host, options, tail, StopWithoutDisplay);
 }
 
+int Run(const HostOptions& options, std::string_view tail) {
+  if (options.Headless) return RunHeadless(options, tail);
+#if PXAVU_HAVE_SDL
+  if (DisplayAvailable()) return RunInWindow(options, tail);
+#endif
+  return RunWithoutDisplay(options, tail);
+}
+
+// NAME.pi, the extension in any case, as the program looks the picture up.
+bool IsPiName(const std::string& path) {
+  if (path.size() <= 3 || path[path.size() - 3] != '.') return false;
+  std::string extension = path.substr(path.size() - 2);
+  for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return extension == "pi";
+}
+
+// --view FILE.pi: the picture alone, from its own folder.
+int RunView(HostOptions options) {
+  struct stat info;
+  if (!IsPiName(options.ViewPath)) {
+    std::fprintf(stderr, "pxavu: --view takes a Pi picture, NAME.pi: %s\n", options.ViewPath.c_str());
+    return 2;
+  }
+  if (stat(options.ViewPath.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+    std::fprintf(stderr, "pxavu: %s: no such picture\n", options.ViewPath.c_str());
+    return 1;
+  }
+  StartInFolderOf(options.ViewPath, options);
+  std::string stem = options.ViewPath.substr(0, options.ViewPath.size() - 3);
+  int code = Run(options, Utf8ToSjis(stem));
+  // The view ends with 1 also without a display; only a load tells the two apart.
+  if (code == 1 && LoadResult != 0) {
+    std::fprintf(stderr, "pxavu: %s: not a picture PXAVU can show\n", options.ViewPath.c_str());
+  }
+  return code;
+}
+
+// Started from the desktop without a file: the demo collection installed
+// with PXAVU, whose menu pages come composed with it.
+void OpenInstalledDemo(HostOptions& options) {
+  std::string list = InstalledDataFolder() + "/demo/pxavu.lst";
+  struct stat info;
+  if (stat(list.c_str(), &info) == 0 && S_ISREG(info.st_mode)) options.ProgramArguments = {list};
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -191,11 +249,11 @@ int main(int argc, char** argv) {
   // the files as they were before the save (the window takes over the two
   // signals as its quit event once it opens).
   RemoveTemporariesOnSignal();
+  if (!options.ViewPath.empty()) return RunView(options);
+  if (options.Launcher && options.ProgramArguments.empty()) OpenInstalledDemo(options);
+  StartInListFolder(options);
   if (int code = OpenTheCollection(options)) return code;
-  std::string tail = CommandTail(options);
-  if (options.Headless) return RunHeadless(options, tail);
-#if PXAVU_HAVE_SDL
-  if (DisplayAvailable()) return RunInWindow(options, tail);
-#endif
-  return RunWithoutDisplay(options, tail);
+  int code = Run(options, CommandTail(options));
+  if (code == ListNotFound) std::fputs(ListNotFoundLine(options.ProgramArguments.at(0)).c_str(), stderr);
+  return code;
 }

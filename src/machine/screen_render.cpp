@@ -1,9 +1,11 @@
-// What the user sees: the displayed page through the palette and its view
-// offset, then the glyphs of the text layer over it.
+// What the user sees: the displayed page through the palette (each byte as
+// the machine shows it) and its view offset, then the glyphs of the text
+// layer over it.
 #include "machine/screen_render.h"
 
 #include "machine/console.h"
 #include "machine/machine.h"
+#include "machine/shown_colour.h"
 
 namespace {
 
@@ -42,12 +44,15 @@ void PageLine(const GraphicsPageMemory& page, int line, std::uint8_t colours[Scr
 void DrawGraphics(std::uint8_t* rgb) {
   const MachineState& m = Machine();
   const GraphicsPageMemory& page = m.Pages[m.DisplayPage];
+  std::uint8_t shown[16][3];
+  for (int entry = 0; entry < 16; ++entry)
+    for (int c = 0; c < 3; ++c) shown[entry][c] = ShownComponent(m.Palette[entry][c]);
   std::uint8_t colours[ScreenWidth];
   for (int y = 0; y < ScreenHeight; ++y) {
     PageLine(page, (y + page.ViewLines) % ScreenHeight, colours);
     std::uint8_t* pixel = rgb + static_cast<std::size_t>(y) * ScreenWidth * 3;
     for (int x = 0; x < ScreenWidth; ++x, pixel += 3) {
-      const std::uint8_t* colour = m.Palette[colours[(x + page.ViewPixels) % ScreenWidth]];
+      const std::uint8_t* colour = shown[colours[(x + page.ViewPixels) % ScreenWidth]];
       pixel[0] = colour[0];
       pixel[1] = colour[1];
       pixel[2] = colour[2];

@@ -10,3 +10,9 @@ constexpr std::uint8_t PaletteLevelOf(std::uint8_t paletteByte) { return palette
 constexpr std::uint8_t ShownComponent(std::uint8_t paletteByte) {
   return static_cast<std::uint8_t>(PaletteLevelOf(paletteByte) * 17);
 }
+
+// The palette byte whose shown value is nearest to an 8-bit component: its
+// level, round(component / 17), in the upper four bits.
+constexpr std::uint8_t PaletteByteNearest(std::uint8_t component) {
+  return static_cast<std::uint8_t>((component + 8) / 17 << 4);
+}

@@ -20,6 +20,8 @@ enum ButtonCommandNumber : std::int16_t {
 };
 
 constexpr std::string_view HelpFile = "pxa.hlp";
+// Shown in place of a help file that is not there (Shift-JIS).
+constexpr std::string_view NoHelpNotice = "pxa.hlp\x82\xaa\x82\xa0\x82\xe8\x82\xdc\x82\xb9\x82\xf1 (no help file)";
 
 std::int16_t LastMenuPage() { return static_cast<std::int16_t>((LastItem - FirstMenuItem) / 20); }
 
@@ -36,11 +38,13 @@ void NextPage() {
 }
 
 // The help text over the menu page; no picture is shown, so the viewer does
-// not pan, and the menu comes back from the viewer's dimmed palette.
+// not pan, and the menu comes back from the viewer's dimmed palette. Without
+// a help file a line says so, and the menu goes on.
 void ShowHelp() {
   LoadResult = -1;
-  ShowDocument(HelpFile);
+  ShowDocumentOrNotice(HelpFile, NoHelpNotice);
   FadeIn();
+  DropTypedKeys();
 }
 
 }  // namespace
@@ -59,8 +63,9 @@ void ButtonCommand(std::int16_t command) {
 }
 
 // Every menu item's picture in catalogue order, until the last one or until
-// a pointer button or an input key is held when a picture has been shown;
-// then the menu comes back from page 0 with fades.
+// a pointer button or an input key is held, or Escape was typed, when a
+// picture has been shown; then the menu comes back from page 0 with fades,
+// and the keys typed meanwhile are dropped.
 void Slideshow() {
   if (FirstMenuItem <= LastItem) {
     int item = FirstMenuItem;
@@ -68,8 +73,9 @@ void Slideshow() {
       ShowPicture(ItemNames[item].View());
       ReadPointer();
       ++item;
-    } while (item <= LastItem && PointerButtons == 0 && PollInputFlags() == 0);
+    } while (item <= LastItem && PointerButtons == 0 && PollViewerFlags() == 0);
   }
   GraphicsPage = 1;
   ShowMenuPage();
+  DropTypedKeys();
 }

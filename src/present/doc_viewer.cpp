@@ -26,10 +26,19 @@ constexpr TextLimits DocumentLimits{1u << 20, 64u << 10};
 
 ShortString<80> DocLines[DocLineCount];
 
-// Reads the document into DocLines, as far as DocumentLimits go.
-int ReadDocument(std::string_view fileName) {
+bool IsMissing(std::uint16_t error) { return error == DosFileNotFound || error == DosPathNotFound; }
+
+// Reads the document into DocLines, as far as DocumentLimits go; a missing
+// file is the one line `notice` when one is given.
+int ReadDocument(std::string_view fileName, std::string_view notice) {
   TextFile file;
-  if (std::uint16_t error = TextOpen(file, fileName, DocumentLimits)) IoErrorStop(error, SiteDocOpen, fileName);
+  if (std::uint16_t error = TextOpen(file, fileName, DocumentLimits)) {
+    if (!notice.empty() && IsMissing(error)) {
+      DocLines[0].Assign(notice);
+      return 1;
+    }
+    IoErrorStop(error, SiteDocOpen, fileName);
+  }
   int count = 0;
   for (;;) {
     bool atEnd = false;
@@ -65,14 +74,14 @@ void PauseWhileUnchanged(std::int16_t buttons, std::uint16_t flags) {
 }
 
 // Scrolls with the buttons and the up and down keys until both buttons,
-// space or return. Each step waits for the next retrace: a held key or
+// space, return or Escape. Each step waits for the next retrace: a held key or
 // button moves the text one line per frame after the first line's pause.
 void ScrollDocument(int count) {
   int top = 0;
   bool held = false;  // the previous pass scrolled
   for (;;) {
     ReadPointer();
-    std::uint16_t flags = PollInputFlags();
+    std::uint16_t flags = PollViewerFlags();
     bool scrolled = true;
     if ((PointerButtons == LeftButton || (flags & InputDown) != 0) && top + ShownRows < count) {
       ++top;
@@ -114,8 +123,10 @@ void ExpandTabs(ShortString<80>& line) {
   }
 }
 
-void ShowDocument(std::string_view fileName) {
-  int count = ReadDocument(fileName);
+void ShowDocument(std::string_view fileName) { ShowDocumentOrNotice(fileName, {}); }
+
+void ShowDocumentOrNotice(std::string_view fileName, std::string_view notice) {
+  int count = ReadDocument(fileName, notice);
   if (LoadResult == 0) PanPicture();
   SetPaletteLevel(DimLevel);
   for (int row = 1; row <= ShownRows && row <= count; ++row) {

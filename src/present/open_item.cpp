@@ -1,8 +1,10 @@
 // Opening a menu item: its handlers through the command interpreter, then its
-// picture, its document or the panning, then the menu page again.
+// picture, its document or the panning, then the menu page again, with the
+// keys typed meanwhile dropped.
 #include "present/open_item.h"
 
 #include "base/data_area.h"
+#include "base/input.h"
 #include "machine/dos.h"
 #include "present/doc_viewer.h"
 #include "present/pan.h"
@@ -42,4 +44,5 @@ void OpenItem(std::string_view name) {
     SetCurrentPalette(MenuPalette);
   }
   FadeIn();
+  DropTypedKeys();
 }

@@ -86,7 +86,7 @@ void PanPicture() {
     return;
   }
   for (;;) {
-    std::uint16_t flags = PollInputFlags();
+    std::uint16_t flags = PollViewerFlags();
     ReadPointer();
     ReadPointerMotion(mx, my);
     if (view.LastLine > 0) PanVertical(view, flags, my);

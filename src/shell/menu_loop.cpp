@@ -31,12 +31,12 @@ constexpr int BarRowY = 40;
 constexpr int LabelColumn = 5, LabelLine = 4;
 constexpr std::uint8_t PlaneThreeOnly = 0x08;
 constexpr std::uint16_t HighlightOn = 0xFFFF, HighlightOff = 0x0000;
-constexpr std::uint16_t SelectKeys = InputSpace | InputReturn;
 
 // Set once a command or an opened item has returned to the menu: a cached
 // page comes up in a millisecond, far sooner than a click ends, so the button
-// or select key of that selection (or the one that stopped a slideshow) must
-// be let go before anything is selected again.
+// or key of that selection (or the one that stopped a slideshow, or an arrow
+// key still held from panning) must be let go before anything is selected
+// or moved again.
 bool AwaitingRelease = false;
 
 std::string_view ButtonLabel(int column) {
@@ -123,8 +123,8 @@ void MenuPass() {
   ReadPointer();
   while (InputFlags != 0) InputFlags = PollInputFlags();
   InputFlags = PollInputFlags();
-  if (InputFlags != 0) MoveByKeys(InputFlags, previousColumn, previousRow);
-  if (PointerButtons == 0 && (InputFlags & SelectKeys) == 0) AwaitingRelease = false;
+  if (PointerButtons == 0 && InputFlags == 0) AwaitingRelease = false;
+  if (InputFlags != 0 && !AwaitingRelease) MoveByKeys(InputFlags, previousColumn, previousRow);
   MapPointerToCell();
   MenuItemIndex = static_cast<std::int16_t>(CursorRow * 5 + CursorCol - 5 + MenuPage * 20 + FirstMenuItem);
   if (CursorCol != previousColumn || CursorRow != previousRow) RedrawCell(previousColumn, previousRow);

@@ -8,11 +8,13 @@
 
 #include "base/data_area.h"
 #include "base/input.h"
+#include "base/shut_down.h"
 #include "catalogue/catalogue.h"
 #include "machine/dos.h"
 #include "machine/machine.h"
 #include "machine/sjis.h"
 #include "menu/index_picture.h"
+#include "present/pan.h"
 #include "present/picture_show.h"
 #include "shell/menu_loop.h"
 #include "shell/missing_pictures.h"
@@ -120,4 +122,15 @@ void ProgramEntry(std::string_view commandTail) {
   ShowMenuPage();
   ShowPointer();
   MenuLoop();
+}
+
+void PictureViewEntry(std::string_view name) {
+  SizeWorkBuffer();
+  if (TheStartupOptions.BeforeMachineSetUp != nullptr) TheStartupOptions.BeforeMachineSetUp();
+  SetUpMachine();
+  ShowPicture(name);
+  if (LoadResult != 0) ShutDown(1);
+  PanPicture();
+  FadeOut();
+  ShutDown();
 }

@@ -5,6 +5,11 @@
 
 // Runs the program on a DOS command tail; leaves only through ProgramExit.
 [[noreturn]] void ProgramEntry(std::string_view commandTail);
+// Shows the one picture name + ".pi" (of the current folder) as an opened
+// item's picture is shown, faded in, scrolled in and panned, until the user
+// closes it; then the machine is restored. Exit code 0, or 1 when it cannot
+// be shown.
+[[noreturn]] void PictureViewEntry(std::string_view name);
 
 // Host options that shape the emulated PC before the program starts.
 struct StartupOptions {

@@ -1,5 +1,5 @@
-// The host's command line: options before the list file, the program's
-// words after it, and the options refused.
+// The host's command line: options anywhere, the program's words in order,
+// and the options refused.
 #include <string>
 #include <vector>
 
@@ -40,7 +40,8 @@ TEST(HostOptions, DefaultsWithOnlyTheListFile) {
 TEST(HostOptions, EveryOptionReachesItsField) {
   Parsed p = Parse({"--headless", "--script", "s.txt", "--snapshots=out", "--work-paragraphs", "123",
                     "--soft-scroll", "--drive", "c=/tmp/c", "--drive=D=/d", "--fail-write", "3", "--short-write",
-                    "--scale", "2", "--fullscreen", "--aspect", "--integer", "list.lst"});
+                    "--scale", "2", "--fullscreen", "--aspect", "--integer", "--launcher", "--view", "a.pi",
+                    "list.lst"});
   ASSERT_TRUE(p.ok);
   const HostOptions& o = p.options;
   EXPECT_TRUE(o.Headless);
@@ -57,27 +58,33 @@ TEST(HostOptions, EveryOptionReachesItsField) {
   EXPECT_TRUE(o.Fullscreen);
   EXPECT_TRUE(o.Aspect);
   EXPECT_TRUE(o.WholeScale);
+  EXPECT_TRUE(o.Launcher);
+  EXPECT_EQ(o.ViewPath, "a.pi");
   EXPECT_EQ(o.ProgramArguments, std::vector<std::string>{"list.lst"});
 }
 
-TEST(HostOptions, WordsAfterTheListFileBelongToTheProgram) {
+TEST(HostOptions, OptionsStandAnywhereAndTheOtherWordsBelongToTheProgram) {
   struct Case {
     std::vector<std::string> words;
     std::vector<std::string> program;
     bool headless;
+    int scale;
   };
   const Case cases[] = {
-      {{}, {}, false},
-      {{"--headless"}, {}, true},
-      {{"a.lst", "--headless", "b"}, {"a.lst", "--headless", "b"}, false},
-      {{"--headless", "--", "--odd.lst"}, {"--odd.lst"}, true},
-      {{"-x", "--headless"}, {"-x", "--headless"}, false},  // one dash is not an option
+      {{}, {}, false, 0},
+      {{"--headless"}, {}, true, 0},
+      {{"a.lst", "--headless", "b"}, {"a.lst", "b"}, true, 0},
+      {{"pxavu.lst", "--scale", "1"}, {"pxavu.lst"}, false, 1},
+      {{"--headless", "--", "--odd.lst", "--scale"}, {"--odd.lst", "--scale"}, true, 0},
+      {{"a.lst", "--", "--headless"}, {"a.lst", "--headless"}, false, 0},
+      {{"-x", "--headless"}, {"-x"}, true, 0},  // one dash is not an option
   };
   for (const Case& c : cases) {
     Parsed p = Parse(c.words);
     ASSERT_TRUE(p.ok);
     EXPECT_EQ(p.options.ProgramArguments, c.program);
     EXPECT_EQ(p.options.Headless, c.headless);
+    EXPECT_EQ(p.options.Scale, c.scale);
   }
 }
 
@@ -101,6 +108,8 @@ TEST(HostOptions, RefusedOptions) {
       {"--drive", "1=/x"},
       {"--drive", "C="},
       {"--headless=yes"},
+      {"a.lst", "--bogus"},  // after the list file too
+      {"--view"},
   };
   for (const auto& words : cases) EXPECT_FALSE(Parse(words).ok) << words[0];
 }

@@ -61,10 +61,11 @@ void SetPaletteEntry(int entry, std::uint8_t r, std::uint8_t g, std::uint8_t b) 
 }
 
 // A screen worth a picture: page 0 in colour 1 with one bar of colour 3,
-// a word on the text layer and the pointer shown over it all.
+// a word on the text layer and the pointer shown over it all. The palette
+// bytes differ in their low four bits, which the machine does not show.
 void DrawScene(int barLine) {
   GraphicsStart();
-  SetPaletteEntry(1, 0xF0, 0x00, 0x00);
+  SetPaletteEntry(1, 0xF0, 0x7F, 0x0F);
   SetPaletteEntry(3, 0x00, 0x70, 0xF0);
   ScreenSetPlaneRegister(0x01);
   for (int i = 0; i < PlaneBytes; ++i) ScreenWriteByte(static_cast<std::uint16_t>(i), 0xFF);
@@ -116,11 +117,12 @@ TEST(HeadlessSnapshot, ShowsTheScreenWithoutThePointer) {
     const std::uint8_t* p = &png[(static_cast<std::size_t>(y) * 640 + x) * 3];
     return (p[0] << 16) | (p[1] << 8) | p[2];
   };
-  EXPECT_EQ(pixel(21, 21), 0xF00000);   // under the pointer: the page, not the pointer
-  EXPECT_EQ(pixel(300, 100), 0x0070F0); // the bar
+  // Each palette byte as its level times 17: F0h 255, 7Fh and 70h 119, 0Fh 0.
+  EXPECT_EQ(pixel(21, 21), 0xFF7700);   // under the pointer: the page, not the pointer
+  EXPECT_EQ(pixel(300, 100), 0x0077FF); // the bar
   int lit = 0;                          // the word on the text layer over row 0
   for (int y = 0; y < 16; ++y) {
-    for (int x = 0; x < 40; ++x) lit += pixel(x, y) != 0xF00000;
+    for (int x = 0; x < 40; ++x) lit += pixel(x, y) != 0xFF7700;
   }
   EXPECT_GT(lit, 0);
 }

@@ -141,6 +141,54 @@ TEST_F(PosixHostFiles, OnlyRegularFilesAreFound) {
   EXPECT_TRUE(FindFile("zero", "").Empty());
 }
 
+// A fallback file stands in for its bare name only where that name is not
+// found, only for reading, and for no other name or path.
+TEST_F(PosixHostFiles, AFallbackFileStandsInForItsMissingName) {
+  fs::create_directories("installed/sub");
+  WriteHostFile("installed/help.txt", "installed");
+  host.AddFallbackFile("PXA.HLP", fs::absolute("installed/help.txt").string());
+  host.AddFallbackFile("GONE.TXT", fs::absolute("installed/none.txt").string());
+  auto readOne = [&](const std::string& name, std::string& text) {
+    int handle = -1;
+    if (std::uint16_t error = host.FileOpen(name, FileAccess::Read, handle)) return error;
+    char bytes[32];
+    std::uint16_t done = 0;
+    host.FileRead(handle, bytes, sizeof bytes, done);
+    host.FileClose(handle);
+    text.assign(bytes, done);
+    return std::uint16_t{DosOk};
+  };
+  struct Case {
+    const char* Name;
+    std::uint16_t Error;
+    const char* Text;
+  };
+  const Case missing[] = {
+      {"pxa.hlp", DosOk, "installed"},  {"Pxa.Hlp", DosOk, "installed"},
+      {"sub\\pxa.hlp", DosPathNotFound, ""}, {"C:pxa.hlp", DosFileNotFound, ""},
+      {"other.hlp", DosFileNotFound, ""}, {"gone.txt", DosFileNotFound, ""},
+  };
+  for (const Case& c : missing) {
+    std::string text;
+    EXPECT_EQ(readOne(c.Name, text), c.Error) << c.Name;
+    EXPECT_EQ(text, c.Text) << c.Name;
+  }
+  std::uint16_t attributes = 0;
+  ASSERT_EQ(host.FileAttributes("pxa.hlp", attributes), DosOk);
+  EXPECT_EQ(attributes, 0x01) << "read-only";
+  int handle = -1;
+  EXPECT_EQ(host.FileOpen("pxa.hlp", FileAccess::ReadWrite, handle), DosFileNotFound) << "never written";
+
+  WriteHostFile("pxa.hlp", "own");
+  std::string text;
+  EXPECT_EQ(readOne("pxa.hlp", text), DosOk);
+  EXPECT_EQ(text, "own") << "the folder's own file comes first";
+  ASSERT_EQ(mkfifo("other.hlp", 0600), 0);
+  host.AddFallbackFile("OTHER.HLP", fs::absolute("installed/help.txt").string());
+  EXPECT_EQ(readOne("other.hlp", text), DosOk) << "a FIFO counts as missing";
+  EXPECT_EQ(text, "installed");
+}
+
 // A NUL byte, or a byte that does not convert from Shift-JIS, would make the
 // host path name another file: such a path names none.
 TEST_F(PosixHostFiles, NamesTheHostCannotCarryNameNoFile) {

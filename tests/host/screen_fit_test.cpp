@@ -24,6 +24,30 @@ TEST(WindowView, LargestScaleThatFits) {
   }
 }
 
+// The first window fills about 85% of the usable area, smoothed where no
+// whole factor reaches it; never below the screen's own size where that fits.
+TEST(WindowView, TheFirstWindowFitsMostOfTheDesktop) {
+  const struct {
+    int Width, Height;  // usable area
+    bool Aspect, Whole;
+    int BoxWidth, BoxHeight;
+  } cases[] = {
+      {1366, 740, false, false, 1006, 629},   // a laptop: larger than 640x400, not a whole factor
+      {1920, 1040, false, false, 1414, 884},
+      {2560, 1400, false, false, 1904, 1190},
+      {1366, 740, true, false, 838, 629},     // 4:3
+      {1920, 1040, false, true, 1280, 800},   // whole factors only
+      {1366, 740, false, true, 640, 400},     // no whole factor reaches it: the screen's own size
+      {700, 420, false, false, 640, 400},     // 85% is smaller than the screen, which fits
+      {600, 380, false, false, 510, 318},     // a desktop smaller than the screen
+  };
+  for (const auto& c : cases) {
+    ScreenBox box = OpeningWindowSize(c.Width, c.Height, c.Aspect, c.Whole);
+    EXPECT_EQ(box.Width, c.BoxWidth) << c.Width << "x" << c.Height;
+    EXPECT_EQ(box.Height, c.BoxHeight) << c.Width << "x" << c.Height;
+  }
+}
+
 TEST(WindowView, ScreenIsScaledByWholeFactorsAndCentred) {
   const struct {
     int Width, Height;

@@ -121,8 +121,8 @@ class WindowHost : public ::testing::Test {
   std::unique_ptr<SdlHost> host_;
 };
 
-// A page of colour 1 with one pixel of colour 2 at (100, 50), the pointer
-// at (300, 200).
+// A page of colour 1 (level 15 blue, shown as 0000FFh) with one pixel of
+// colour 2 (level 15 red, FF0000h) at (100, 50), the pointer at (300, 200).
 inline void DrawScene() {
   const std::uint8_t blue[8] = {6, 0, 1, 0, 0, 0x00, 0x00, 0xF0};
   const std::uint8_t red[8] = {6, 0, 2, 0, 0, 0xF0, 0x00, 0x00};

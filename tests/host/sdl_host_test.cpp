@@ -170,11 +170,11 @@ TEST_F(WindowHost, WindowShowsTheScreenScaledWithThePointer) {
     };
     SCOPED_TRACE("scale " + std::to_string(c.Scale) + (c.Whole ? " whole" : "") + " window " +
                  std::to_string(c.Width));
-    EXPECT_TRUE(ReadUntil([&] { return at(100, 50) == 0xF00000u; }));
-    EXPECT_EQ(at(0, 0), 0x0000F0u);
-    EXPECT_EQ(at(639, 399), 0x0000F0u);
-    EXPECT_EQ(at(100, 50), 0xF00000u);
-    EXPECT_EQ(at(101, 50), 0x0000F0u);
+    EXPECT_TRUE(ReadUntil([&] { return at(100, 50) == 0xFF0000u; }));
+    EXPECT_EQ(at(0, 0), 0x0000FFu);
+    EXPECT_EQ(at(639, 399), 0x0000FFu);
+    EXPECT_EQ(at(100, 50), 0xFF0000u);
+    EXPECT_EQ(at(101, 50), 0x0000FFu);
     EXPECT_EQ(at(300, 200), 0x000000u);  // the arrow's tip: its outline
     EXPECT_EQ(at(301, 203), 0xFFFFFFu);  // inside the arrow
     if (c.BoxX > 0) {
@@ -182,7 +182,7 @@ TEST_F(WindowHost, WindowShowsTheScreenScaledWithThePointer) {
       EXPECT_EQ(WindowPixel(c.BoxX + 10, c.BoxY - 1), 0x000000u);
     }
     MouseShowPointer(false);
-    EXPECT_TRUE(ReadUntil([&] { return at(300, 200) == 0x0000F0u; })) << "a hidden pointer is not drawn";
+    EXPECT_TRUE(ReadUntil([&] { return at(300, 200) == 0x0000FFu; })) << "a hidden pointer is not drawn";
     TearDown();
   }
 }
@@ -209,9 +209,9 @@ TEST_F(WindowHost, OtherSizesAreFilledSmoothly) {
       return WindowPixel(c.BoxX + static_cast<int>((x + 0.5) * c.BoxW / 640),
                          c.BoxY + static_cast<int>((y + 0.5) * c.BoxH / 400));
     };
-    EXPECT_TRUE(ReadUntil([&] { return at(0, 0) == 0x0000F0u; }));
-    EXPECT_EQ(at(639, 399), 0x0000F0u);
-    EXPECT_EQ(at(500, 300), 0x0000F0u);
+    EXPECT_TRUE(ReadUntil([&] { return at(0, 0) == 0x0000FFu; }));
+    EXPECT_EQ(at(639, 399), 0x0000FFu);
+    EXPECT_EQ(at(500, 300), 0x0000FFu);
     std::uint32_t lone = at(100, 50);
     EXPECT_GT(lone >> 16, lone & 0xFF) << std::hex << lone << " is more red than blue";
     if (c.BoxX > 0) {

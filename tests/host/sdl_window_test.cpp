@@ -16,6 +16,7 @@
 
 #include "host/shared/png_write.h"
 #include "host/shared/pointer_arrow.h"
+#include "machine/shown_colour.h"
 #include "sdl_gallery.h"
 #include "window_fixture.h"
 
@@ -31,11 +32,12 @@ int DifferentPixels(const Rgb& a, const Rgb& b) {
   return different;
 }
 
-// The picture as the screen shows it: each index through its palette entry.
+// The picture as the screen shows it: each index through its palette entry,
+// each palette byte as the machine shows it.
 Rgb Shown(const GalleryPicture& picture) {
   Rgb rgb{picture.Width, picture.Height, {}};
   for (std::uint8_t index : picture.Pixels) {
-    for (int c = 0; c < 3; ++c) rgb.Bytes.push_back(picture.Palette[index * 3 + c]);
+    for (int c = 0; c < 3; ++c) rgb.Bytes.push_back(ShownComponent(picture.Palette[index * 3 + c]));
   }
   return rgb;
 }
@@ -107,9 +109,9 @@ TEST(WindowRun, WindowShowsWhatTheHeadlessSnapshotsShow) {
   EXPECT_EQ(FileText(window + "/exit_code"), "0\n") << log;
 }
 
-// Without its help file the help command ends the program through the
-// I/O-error stop: the window stays up, showing the stop, until a key; the
-// exit code is the DOS error, and standard error names the file.
+// A help file that cannot be read (a folder in its place) ends the program
+// through the I/O-error stop: the window stays up, showing the stop, until a
+// key; the exit code is the DOS error, and standard error names the file.
 TEST(WindowRun, AnIoErrorStopKeepsTheWindowUntilAKey) {
   if (Shell("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
   const std::string pxavu = PXAVU_BINARY_DIR "/pxavu";
@@ -118,6 +120,7 @@ TEST(WindowRun, AnIoErrorStopKeepsTheWindowUntilAKey) {
   ASSERT_FALSE(root.Path.empty());
   WriteGallery(root.Path);
   fs::remove(root.Path + "/pxa.hlp");
+  fs::create_directory(root.Path + "/pxa.hlp");
 
   const std::string driver = PXAVU_SOURCE_DIR "/tests/host/window_stop_drive.sh";
   int status = Shell("xvfb-run -a -s '-screen 0 1280x1024x24' sh '" + driver + "' '" + pxavu + "' '" +
@@ -125,9 +128,9 @@ TEST(WindowRun, AnIoErrorStopKeepsTheWindowUntilAKey) {
   std::string log = FileText(root.Path + "/drive.txt");
   EXPECT_EQ(status, 0) << log;
   EXPECT_NE(log.find("title: PXAVU - gallery.lst - stopped: press a key to close"), std::string::npos) << log;
-  EXPECT_EQ(FileText(root.Path + "/exit_code"), "2\n") << log;
-  EXPECT_EQ(FileText(root.Path + "/stderr.txt"), "Runtime error 002 at 0001:03B2.\npxa.hlp: file not found\n");
-  EXPECT_EQ(FileText(root.Path + "/stdout.txt"), "Runtime error 002 at 0001:03B2.\r\n");
+  EXPECT_EQ(FileText(root.Path + "/exit_code"), "5\n") << log;
+  EXPECT_EQ(FileText(root.Path + "/stderr.txt"), "Runtime error 005 at 0001:03B2.\npxa.hlp: access denied\n");
+  EXPECT_EQ(FileText(root.Path + "/stdout.txt"), "Runtime error 005 at 0001:03B2.\r\n");
   Rgb shown;
   EXPECT_TRUE(ReadPng(root.Path + "/window_stop.png", shown)) << log;
 }

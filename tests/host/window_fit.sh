@@ -10,23 +10,12 @@
 set -u
 pxavu=$1
 dir=$2
+here=$(cd "$(dirname "$0")" && pwd)
 cd "$dir" || exit 2
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
-pid=""
-fail() {
-    echo "window_fit: $*" >&2
-    [ -n "$pid" ] && kill "$pid" 2>/dev/null
-    kill "$wm" 2>/dev/null
-    exit 1
-}
-
-openbox >openbox.txt 2>&1 &
-wm=$!
-for _ in $(seq 100); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-    sleep 0.1
-done
+name=window_fit
+. "$here/window_manager.sh"
 
 find_window() {
     window=""

@@ -53,8 +53,8 @@ class RenderTest : public ::testing::Test {
 };
 
 TEST_F(RenderTest, ShowsTheDisplayedPageThroughPaletteAndView) {
-  SetPalette(0, 0x01, 0x02, 0x03);
-  SetPalette(5, 0x12, 0x34, 0x56);  // 8-bit values shown as they are
+  SetPalette(0, 0x10, 0x20, 0x30);
+  SetPalette(5, 0x40, 0x80, 0xC0);
   SetPalette(9, 0xF0, 0x70, 0x00);
   ScreenSetPlaneRegister(0x05);  // colour 5 on pixels 16..23 of line 30
   ScreenWriteByte(30 * 80 + 2, 0xFF);
@@ -65,20 +65,39 @@ TEST_F(RenderTest, ShowsTheDisplayedPageThroughPaletteAndView) {
   GraphicsScroll(0, 16);
 
   RenderScreen(rgb.data(), TestGlyphs);
-  EXPECT_EQ(At(0, 14), (Rgb{0x12, 0x34, 0x56}));
-  EXPECT_EQ(At(7, 14), (Rgb{0x12, 0x34, 0x56}));
-  EXPECT_EQ(At(8, 14), (Rgb{0x01, 0x02, 0x03}));
-  EXPECT_EQ(At(0, 15), (Rgb{0x01, 0x02, 0x03}));
-  EXPECT_EQ(At(0, 0), (Rgb{0x01, 0x02, 0x03}));
+  const Rgb colour0{17, 34, 51}, colour5{68, 136, 204};
+  EXPECT_EQ(At(0, 14), colour5);
+  EXPECT_EQ(At(7, 14), colour5);
+  EXPECT_EQ(At(8, 14), colour0);
+  EXPECT_EQ(At(0, 15), colour0);
+  EXPECT_EQ(At(0, 0), colour0);
   GraphicsSelectDisplayPage(1);
   RenderScreen(rgb.data(), TestGlyphs);
-  EXPECT_EQ(At(0, 0), (Rgb{0xF0, 0x70, 0x00}));
-  EXPECT_EQ(At(8, 0), (Rgb{0x01, 0x02, 0x03}));
+  EXPECT_EQ(At(0, 0), (Rgb{255, 119, 0}));
+  EXPECT_EQ(At(8, 0), colour0);
+}
+
+// The upper four bits of a palette byte are the level the machine shows,
+// spread evenly from black to full; the lower four bits play no part.
+TEST_F(RenderTest, APaletteByteShowsAsItsLevelTimesSeventeen) {
+  struct Case {
+    std::uint8_t Byte, Shown;
+  };
+  const Case cases[] = {
+      {0x00, 0},   {0x0F, 0},   {0x10, 17},  {0x70, 119}, {0x7F, 119},
+      {0x80, 136}, {0xE0, 238}, {0xF0, 255}, {0xFF, 255},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.Byte));
+    SetPalette(0, c.Byte, c.Byte, c.Byte);
+    RenderScreen(rgb.data(), TestGlyphs);
+    EXPECT_EQ(At(100, 100), (Rgb{c.Shown, c.Shown, c.Shown}));
+  }
 }
 
 TEST_F(RenderTest, DrawsGlyphForegroundInTheCellColour) {
   SetPalette(0, 0x10, 0x20, 0x30);
-  const Rgb background{0x10, 0x20, 0x30};
+  const Rgb background{17, 34, 51};
   ASSERT_TRUE(ConsoleWriteBytes("\x1b[1v\x1b[3;4H\x1b[31mA\x1b[34m\x82\xa0\x1b[m?"));
   RenderScreen(rgb.data(), TestGlyphs);
   // 'A' in red at cell (row 3, column 4): pixel (24, 32) and the bottom row.

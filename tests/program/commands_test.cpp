@@ -174,15 +174,19 @@ TEST_F(HelpTest, ShowsTheHelpFileOverTheDimmedMenuUntilSpaceOrReturn) {
   EXPECT_TRUE(Machine().PointerShown);
 }
 
-TEST_F(HelpTest, TheHelpFileIsReadFromTheCurrentDirectoryOnly) {
+// The help file is not looked up along the search path; where the current
+// directory has none, one line says so over the dimmed menu, the viewer
+// closes as a document does, and the program goes on.
+TEST_F(HelpTest, WithoutAHelpFileALineSaysSoAndTheMenuGoesOn) {
   std::filesystem::create_directory("docs");
   WriteHostFile("docs/pxa.hlp", "help\r\n");
   SearchPath.Assign("docs");
-  EXPECT_EQ(Command(3), 2);
-  bool stopLine = false;
-  for (int row = 0; row < TextRows; ++row)
-    stopLine = stopLine || RowText(row).rfind("Runtime error 002 at ", 0) == 0;
-  EXPECT_TRUE(stopLine);
+  ASSERT_EQ(Command(3, "wait 100\n"), 124);
+  EXPECT_EQ(RowText(0), "pxa.hlp (no help file)");
+  EXPECT_TRUE(PaletteAtLevel(15));
+  ASSERT_EQ(Command(3, "wait 10\npress space\nwait 200\n"), -1);
+  EXPECT_EQ(RowText(0), "");
+  EXPECT_TRUE(PaletteAtLevel(31));
 }
 
 // Numbers outside the bar's five commands (-1 is the row-0 area between the

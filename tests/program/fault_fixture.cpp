@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "machine/machine.h"
+#include "machine/shown_colour.h"
 
 namespace faulttest {
 
@@ -52,7 +53,9 @@ int CellColour(const std::string& snapshot, int cell) {
   std::uint8_t palette[48];
   menutest::SetBasicPalette(palette);
   for (int entry = 0; entry < 8; ++entry) {
-    if (pixel[0] == palette[3 * entry] && pixel[1] == palette[3 * entry + 1] && pixel[2] == palette[3 * entry + 2])
+    const std::uint8_t* colour = palette + 3 * entry;
+    if (pixel[0] == ShownComponent(colour[0]) && pixel[1] == ShownComponent(colour[1]) &&
+        pixel[2] == ShownComponent(colour[2]))
       return entry;
   }
   return -1;

@@ -46,7 +46,6 @@ TEST_F(FaultStops, EachFailingFileEndsTheProgramWithItsDosError) {
   const Stop stops[] = {
       {"an unreadable list file", [](ProgramRun& run) { Unreadable(run, "cats.lst"); }, "cats.lst", HelpKey, 5,
        "Runtime error 005 at 0000:0A3C.\r\n"},
-      {"no help file", [](ProgramRun&) {}, nullptr, HelpKey, 2, "Runtime error 002 at 0001:03B2.\r\n"},
       {"a help file that is a directory", [](ProgramRun& run) { MakeCollectionDirectory(run, "pxa.hlp"); }, nullptr,
        HelpKey, 5, "Runtime error 005 at 0001:03B2.\r\n"},
       {"an unreadable help file",

@@ -135,6 +135,9 @@ std::string OpenScript(std::initializer_list<int> cells) {
 }
 
 constexpr const char* HelpScript = "wait 150\ntype pf4\nwait 300\n";
+// The script ran out with the program still going (a help file that counts
+// as missing shows PXAVU's own help instead).
+constexpr int ScriptRanOut = 124;
 
 void Fifo(const std::string& path) { ASSERT_EQ(mkfifo(path.c_str(), 0644), 0) << path; }
 void Link(const std::string& target, const std::string& path) { fs::create_symlink(target, path); }
@@ -239,13 +242,13 @@ TEST_F(HostileCollection, EveryRunEndsAndNothingOutsideChanges) {
          fs::remove(f.Collection + "/pxa.hlp");
          Fifo(f.Collection + "/pxa.hlp");
        },
-       HelpScript, DosFileNotFound, {}},
+       HelpScript, ScriptRanOut, {}},
       {"/dev/zero as the help file", "#\r\nitem00\r\n",
        [](const Folders& f) {
          fs::remove(f.Collection + "/pxa.hlp");
          Link("/dev/zero", f.Collection + "/pxa.hlp");
        },
-       HelpScript, DosFileNotFound, {}},
+       HelpScript, ScriptRanOut, {}},
       {"a FIFO as the list file", "#\r\n",
        [](const Folders& f) {
          fs::remove(f.Collection + "/pxavu.lst");

@@ -63,8 +63,9 @@ TEST_F(MenuProgramTest, PagesAreComposedOnFirstNeedAndLoadedOnLaterRuns) {
   auto at = [&](int x, int y) {
     return std::vector<int>(rgb.begin() + (y * width + x) * 3, rgb.begin() + (y * width + x) * 3 + 3);
   };
-  EXPECT_EQ(at(60, 180), (std::vector<int>{0xF0, 0xF0, 0}));
-  EXPECT_EQ(at(200, 300), (std::vector<int>{0xA0, 0xA0, 0xA0}));
+  // The palette bytes F0h and A0h are shown as levels 15 and 10 times 17.
+  EXPECT_EQ(at(60, 180), (std::vector<int>{255, 255, 0}));
+  EXPECT_EQ(at(200, 300), (std::vector<int>{170, 170, 170}));
 
   std::string page0 = ReadCollectionFile(run, "cats.lst0.pi");
   auto written0 = WriteTime(run, "cats.lst0.pi");

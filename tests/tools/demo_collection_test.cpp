@@ -12,6 +12,7 @@
 #include "base/data_area.h"
 #include "catalogue/catalogue.h"
 #include "host/tool/tool_host.h"
+#include "machine/shown_colour.h"
 #include "pi/pi_decoder.h"
 #include "support/program_run.h"
 
@@ -57,7 +58,8 @@ bool DecodeShown(const std::string& hostPath, ShownPicture& shown) {
                       const std::uint8_t* line = area.PixelBuffer + area.AreaStart + row * area.Width;
                       for (int x = 0; x < 640 && x < area.Width && picture.Line < 400; ++x) {
                         const std::uint8_t* entry = area.Palette + (line[x] >> 4) * 3;
-                        std::copy(entry, entry + 3, picture.Rgb.begin() + (picture.Line * 640 + x) * 3);
+                        for (int c = 0; c < 3; ++c)
+                          picture.Rgb[(picture.Line * 640 + x) * 3 + c] = ShownComponent(entry[c]);
                       }
                     }
                     return area.LinesLeft == 0;

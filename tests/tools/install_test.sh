@@ -7,8 +7,10 @@ trap 'rm -rf "$prefix"' EXIT
 cmake --install "$1" --prefix "$prefix" >"$prefix/install.txt"
 status=0
 for file in bin/pxavu bin/pitool share/man/man1/pxavu.1 share/man/man1/pitool.1 \
-            share/applications/pxavu.desktop share/mime/packages/pxavu.xml \
-            share/thumbnailers/pxavu-pi.thumbnailer share/pxavu/dos-shell \
+            share/applications/pxavu.desktop share/applications/pxavu-view.desktop \
+            share/mime/packages/pxavu.xml share/thumbnailers/pxavu-pi.thumbnailer share/pxavu/dos-shell \
+            share/pxavu/pxa.hlp share/pxavu/demo/pxavu.lst share/pxavu/demo/pxavu.lst0.pi \
+            share/pxavu/demo/pxavu.lst1.pi share/pxavu/demo/menu.pi \
             share/icons/hicolor/48x48/apps/pxavu.png share/icons/hicolor/128x128/apps/pxavu.png \
             share/icons/hicolor/256x256/apps/pxavu.png; do
     if [ ! -s "$prefix/$file" ]; then
@@ -42,15 +44,30 @@ for size in 48 128 256; do
     esac
 done
 
-# The desktop entry names the installed program and command interpreter by
-# their full paths, and is valid.
+# The desktop entries name the installed program and command interpreter by
+# their full paths, and are valid: the gallery's tells the program it was
+# started from the desktop; the viewer's is for Pi pictures, out of the menus.
 entry="$prefix/share/applications/pxavu.desktop"
-grep -q "^Exec=env COMSPEC=$prefix/share/pxavu/dos-shell .* $prefix/bin/pxavu %f\$" "$entry" ||
+viewer="$prefix/share/applications/pxavu-view.desktop"
+grep -q "^Exec=env COMSPEC=$prefix/share/pxavu/dos-shell $prefix/bin/pxavu --launcher %f\$" "$entry" ||
     { echo "desktop entry: $(grep '^Exec=' "$entry")"; status=1; }
 grep -q '^Icon=pxavu$' "$entry" || { echo "desktop entry without Icon=pxavu"; status=1; }
+grep -q "^Exec=$prefix/bin/pxavu --view %f\$" "$viewer" ||
+    { echo "viewer entry: $(grep '^Exec=' "$viewer")"; status=1; }
+grep -q '^MimeType=image/x-pi;$' "$viewer" || { echo "viewer entry is not for image/x-pi"; status=1; }
+grep -q '^NoDisplay=true$' "$viewer" || { echo "viewer entry shows in the menus"; status=1; }
 if command -v desktop-file-validate >/dev/null 2>&1; then
-    desktop-file-validate "$entry" || status=1
+    desktop-file-validate "$entry" "$viewer" || status=1
 fi
+
+# The installed demo opens read-only: its pages come composed, so a tour of
+# both pages writes nothing there.
+demo="$prefix/share/pxavu/demo"
+before=$(ls -l --time-style=+%s.%N "$demo")
+printf 'wait 400\ntype pf2\nwait 100\ntype pf1\nwait 100\ntype pf5\nwait 30\n' >"$prefix/tour.script"
+(cd / && env -u PXAPATH "$prefix/bin/pxavu" --launcher --headless --script "$prefix/tour.script") ||
+    { echo "the launcher's demo did not run to its quit"; status=1; }
+[ "$(ls -l --time-style=+%s.%N "$demo")" = "$before" ] || { echo "the demo's folder changed"; status=1; }
 
 # The list-file type claims PXAVU's own list files only: the name its tools
 # write, or their first line; any other *.lst stays plain text.
@@ -140,5 +157,19 @@ if command -v gio >/dev/null 2>&1; then
     done
     grep -q "no display" "$prefix/launch.txt" ||
         { echo "the desktop entry did not open its list file: $(cat "$prefix/launch.txt")"; status=1; }
+    # From the menu, without a file: the demo; a Pi picture with the viewer.
+    cp "$demo/julia.pi" "$folder/a picture.pi"
+    opens() {
+        rm -f "$prefix/launch.txt"
+        env -u DISPLAY -u WAYLAND_DISPLAY PATH="$prefix/bin:$PATH" gio launch "$@" >"$prefix/launch.txt" 2>&1
+        for _ in $(seq 100); do
+            grep -q "no display" "$prefix/launch.txt" && return 0
+            sleep 0.1
+        done
+        echo "$1 did not open: $(cat "$prefix/launch.txt")"
+        status=1
+    }
+    opens "$entry"
+    opens "$viewer" "$folder/a picture.pi"
 fi
 exit $status

@@ -5,6 +5,7 @@
 
 #include <random>
 
+#include "machine/shown_colour.h"
 #include "pi/pi_format.h"
 #include "tools/pitool_fixture.h"
 
@@ -23,9 +24,22 @@ std::vector<std::uint8_t> PaddedPalette(std::vector<std::uint8_t> palette) {
   return palette;
 }
 
+// What a PNG's colours become through encode and decode: each the colour the
+// machine shows nearest to it.
+std::vector<std::uint8_t> ShownNearest(std::vector<std::uint8_t> palette) {
+  for (std::uint8_t& value : palette) value = ShownComponent(PaletteByteNearest(value));
+  return palette;
+}
+
+std::vector<std::uint8_t> Shown(std::vector<std::uint8_t> palette) {
+  for (std::uint8_t& value : palette) value = ShownComponent(value);
+  return palette;
+}
+
 using PitoolConvert = PitoolTest;
 
-TEST_F(PitoolConvert, IndexedPngKeepsIndicesAndPalette) {
+// The indices stay; each colour becomes the nearest the machine shows.
+TEST_F(PitoolConvert, IndexedPngKeepsIndicesAndTheNearestColours) {
   struct Case {
     std::uint32_t Width, Height;
     int BitDepth, Entries;
@@ -49,7 +63,7 @@ TEST_F(PitoolConvert, IndexedPngKeepsIndicesAndPalette) {
     EXPECT_EQ(back.BitDepth, 4);
     EXPECT_EQ(back.Width, c.Width);
     EXPECT_EQ(back.Height, c.Height);
-    EXPECT_EQ(back.Palette, PaddedPalette(original.Palette));
+    EXPECT_EQ(back.Palette, ShownNearest(PaddedPalette(original.Palette)));
     EXPECT_EQ(back.Samples, original.Samples);
   }
 }
@@ -87,7 +101,7 @@ TEST_F(PitoolConvert, OtherPngsNumberTheirColoursInOrder) {
       for (int channel = 0; channel < 3; ++channel)
         expectedPalette.push_back(static_cast<std::uint8_t>(levels[colour] + (c.Channels > 2 ? channel : 0)));
     }
-    EXPECT_EQ(back.Palette, PaddedPalette(expectedPalette));
+    EXPECT_EQ(back.Palette, ShownNearest(PaddedPalette(expectedPalette)));
     std::vector<std::uint8_t> expected;
     for (std::uint8_t colour : order)
       expected.push_back(static_cast<std::uint8_t>(std::find(first, first + 4, colour) - first));
@@ -117,7 +131,7 @@ TEST_F(PitoolConvert, EncodeOptionsReachTheHeader) {
   ASSERT_EQ(Run({"decode", "out.pi", "out.png"}).ExitCode, 0);
   PngImage back;
   ASSERT_TRUE(ReadPngImage(PathOf("out.png"), back));
-  EXPECT_EQ(back.Palette, std::vector<std::uint8_t>(DefaultPalette, DefaultPalette + 48));
+  EXPECT_EQ(back.Palette, Shown(std::vector<std::uint8_t>(DefaultPalette, DefaultPalette + 48)));
 }
 
 TEST_F(PitoolConvert, InfoOfAPlainFile) {
@@ -127,7 +141,7 @@ TEST_F(PitoolConvert, InfoOfAPlainFile) {
   ASSERT_EQ(info.ExitCode, 0);
   for (const char* line :
        {"comment: \"\" (0 bytes)\n", "mode: 00h (palette in the file)\n", "aspect: 00h 00h\n",
-        "extension: none\n", "size: 8 x 2\n", "   1: 11 F8 43\n", "   2: 00 00 00\n"}) {
+        "extension: none\n", "size: 8 x 2\n", "   1: 10 F0 40\n", "   2: 00 00 00\n"}) {
     EXPECT_NE(info.Stdout.find(line), std::string::npos) << line << " in\n" << info.Stdout;
   }
 }
@@ -148,7 +162,36 @@ TEST_F(PitoolConvert, DecodesAnOddWidth) {
   EXPECT_EQ(back.Width, 9u);
   EXPECT_EQ(back.Height, 2u);
   EXPECT_EQ(back.Samples, std::vector<std::uint8_t>(18, 0));
-  EXPECT_EQ(back.Palette, std::vector<std::uint8_t>(file.begin() + 18, file.begin() + 66));
+  EXPECT_EQ(back.Palette, Shown(std::vector<std::uint8_t>(file.begin() + 18, file.begin() + 66)));
+}
+
+// The PNG's palette holds the colours shown, and encode turns them back into
+// the same palette bytes: a picture whose palette has no low bits (as every
+// picture encode writes) comes back as the same file, and one with low bits
+// comes back showing the same colours.
+TEST_F(PitoolConvert, DecodeThenEncodeGivesBackThePicture) {
+  ASSERT_TRUE(WritePngImage(PathOf("in.png"), IndexedImage(40, 6, RandomIndices(240, 16, 7), 16)));
+  ASSERT_EQ(Run({"encode", "in.png", "first.pi"}).ExitCode, 0);
+  std::vector<std::uint8_t> lowBits = {'P', 'i', 0x1A, 0x00, 0x00, 0x00, 0x00, 0x04, 'P',
+                                       'C', '9', '8',  0x00, 0x00, 0x00, 0x08, 0x00, 0x01};
+  for (int i = 0; i < 48; ++i) lowBits.push_back(static_cast<std::uint8_t>(i * 5));
+  for (std::uint8_t byte : {0xA3, 0x80, 0x00, 0x00, 0x00}) lowBits.push_back(byte);
+  WriteFile(PathOf("low.pi"), lowBits);
+  for (const char* name : {"first", "low"}) {
+    SCOPED_TRACE(name);
+    std::string stem = name;
+    ASSERT_EQ(Run({"decode", stem + ".pi", stem + ".png"}).ExitCode, 0);
+    ToolRun encode = Run({"encode", stem + ".png", stem + "-again.pi"});
+    ASSERT_EQ(encode.ExitCode, 0) << encode.Stderr;
+    ASSERT_EQ(Run({"decode", stem + "-again.pi", stem + "-again.png"}).ExitCode, 0);
+    PngImage shown, again;
+    ASSERT_TRUE(ReadPngImage(PathOf(stem + ".png"), shown));
+    ASSERT_TRUE(ReadPngImage(PathOf(stem + "-again.png"), again));
+    EXPECT_EQ(again.Palette, shown.Palette);
+    EXPECT_EQ(again.Samples, shown.Samples);
+  }
+  EXPECT_EQ(FileBytes(PathOf("first-again.pi")), FileBytes(PathOf("first.pi")));
+  EXPECT_NE(FileBytes(PathOf("low-again.pi")), lowBits) << "its low bits are gone";
 }
 
 }  // namespace

@@ -1,11 +1,14 @@
 #include "mkdemo/collection.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
+#include <system_error>
 #include <string_view>
 #include <vector>
 
 #include "art/menu_art.h"
+#include "host/posix/safe_file.h"
 #include "machine/sjis.h"
 #include "mkdemo/demo_art.h"
 #include "mkdemo/demo_texts.h"
@@ -70,6 +73,19 @@ bool WriteText(const std::string& path, std::string_view utf8) {
   return static_cast<bool>(out);
 }
 
+// The demo's help is PXAVU's own, which the build makes beside mkdemo.
+bool CopyHelp(const std::string& path) {
+  std::error_code error;
+  std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+  std::string help = (self.parent_path() / "share/pxavu/pxa.hlp").string();
+  std::string bytes;
+  if (error || ReadRegularFile(help, 1u << 20, bytes) != 0 || SafeFileWriteWhole(path, bytes) != 0) {
+    std::fprintf(stderr, "mkdemo: cannot copy %s to %s\n", help.c_str(), path.c_str());
+    return false;
+  }
+  return true;
+}
+
 std::string ListFileText() {
   std::string text = ";PXAVU demo collection, drawn by mkdemo\n";
   text += ".txt\t\tcat\n";
@@ -93,7 +109,7 @@ bool WriteDemoCollection(const std::string& folder) {
     ok = Save(item.Draw(item.Width, item.Height), folder + "/" + item.Name + ".pi", item.Title) && ok;
   }
   ok = WriteText(folder + "/pxavu.lst", ListFileText()) && ok;
-  ok = WriteText(folder + "/pxa.hlp", HelpText) && ok;
+  ok = CopyHelp(folder + "/pxa.hlp") && ok;
   ok = WriteText(folder + "/seaside.doc", SeasideDocument) && ok;
   ok = WriteText(folder + "/readme.doc", ReadmeDocument) && ok;
   ok = WriteText(folder + "/notes.txt", NotesText) && ok;

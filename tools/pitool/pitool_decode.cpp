@@ -1,5 +1,6 @@
 // pitool decode: a Pi picture through the decoder into an indexed PNG, four
 // lines at a time as the decoder completes them.
+#include "machine/shown_colour.h"
 #include "pi/pi_decoder.h"
 #include "pitool_batch.h"
 #include "pitool_files.h"
@@ -15,10 +16,12 @@ struct PngTarget {
   bool Failed = false;
 };
 
-// Begins the PNG and writes its header. Only a picture the decoder took
-// gets this far.
+// Begins the PNG and writes its header, whose palette holds the colours the
+// machine shows. Only a picture the decoder took gets this far.
 bool StartPng(PngTarget& target, const CodecWorkArea& area) {
-  return PngOpen(target.Writer, target.Path) && PngStart(target.Writer, area.Width, area.Height, area.Palette);
+  std::uint8_t shown[48];
+  for (int i = 0; i < 48; ++i) shown[i] = ShownComponent(area.Palette[i]);
+  return PngOpen(target.Writer, target.Path) && PngStart(target.Writer, area.Width, area.Height, shown);
 }
 
 // The decoder's output: the PNG header at the first group, then its lines.

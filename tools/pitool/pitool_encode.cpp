@@ -2,6 +2,7 @@
 // picture, the PNG's indices read line by line as the encoder asks.
 #include <charconv>
 
+#include "machine/shown_colour.h"
 #include "machine/sjis.h"
 #include "pi/pi_encoder.h"
 #include "pi/pi_format.h"
@@ -87,11 +88,14 @@ int ConvertPngToPi(const EncodeSettings& settings) {
   std::string reason;
   if (SameFile(settings.In, settings.Out)) return Refuse(settings.Out, IsTheInput);
   if (!ReadPngPicture(settings.In, picture, reason)) return Refuse(settings.In, reason);
+  // Each colour as the palette byte the machine shows nearest to it.
+  std::uint8_t palette[48];
+  for (int i = 0; i < 48; ++i) palette[i] = PaletteByteNearest(picture.Palette[i]);
   PiPictureToSave save;
   save.Width = static_cast<std::uint16_t>(picture.Width);
   save.Height = static_cast<std::uint16_t>(picture.Height);
   save.Options = settings.Options;
-  save.Palette = picture.Palette;
+  save.Palette = palette;
   save.Comment = settings.Comment;
   save.X = settings.X;
   save.Y = settings.Y;

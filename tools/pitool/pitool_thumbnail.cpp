@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "machine/shown_colour.h"
 #include "pi/pi_decoder.h"
 #include "pitool_files.h"
 #include "pitool_png.h"
@@ -15,16 +16,17 @@ namespace {
 struct DecodedPicture {
   int Width = 0, Height = 0;
   std::vector<std::uint8_t> Indices;
-  std::uint8_t Palette[48] = {};
+  std::uint8_t Palette[48] = {};  // the colours as the machine shows them
 };
 
-// The decoder's output: keeps every line as colour indices.
+// The decoder's output: keeps every line as colour indices, and the palette
+// as it is shown.
 bool KeepGroup(CodecWorkArea& area, void* context) {
   auto& picture = *static_cast<DecodedPicture*>(context);
   if (picture.Indices.empty()) {
     picture.Width = area.Width;
     picture.Height = area.Height;
-    std::copy_n(area.Palette, 48, picture.Palette);
+    for (int i = 0; i < 48; ++i) picture.Palette[i] = ShownComponent(area.Palette[i]);
     picture.Indices.reserve(static_cast<std::size_t>(area.Width) * area.Height);
   }
   const std::uint8_t* line = area.PixelBuffer + area.AreaStart;

@@ -15,9 +15,9 @@ struct NamedValue {
 constexpr NamedValue KeyNames[] = {
     {"up", 0x4D}, {"down", 0x50}, {"left", 0x4F}, {"right", 0x51}, {"space", 0x35}, {"return", 0x1D},
 };
-// Key codes of the function keys, as the key buffer delivers them.
+// Key codes of the function keys and Escape, as the key buffer delivers them.
 constexpr NamedValue CodeNames[] = {
-    {"pf1", 0x5D}, {"pf2", 0x5E}, {"pf3", 0x5F}, {"pf4", 0x60}, {"pf5", 0x61},
+    {"pf1", 0x5D}, {"pf2", 0x5E}, {"pf3", 0x5F}, {"pf4", 0x60}, {"pf5", 0x61}, {"escape", 0x01},
 };
 constexpr NamedValue ButtonNames[] = {{"left", 1}, {"right", 2}};
 

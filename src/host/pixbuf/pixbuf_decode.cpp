@@ -5,6 +5,7 @@
 
 #include "host/memory/memory_decode.h"
 #include "machine/machine.h"
+#include "machine/shown_colour.h"
 #include "pi/pi_decoder.h"
 
 namespace {
@@ -18,13 +19,14 @@ struct GroupSink {
   PrefixDecode Outcome;
 };
 
-// The pixels hold colour x 16; the palette bytes are the 8-bit components.
+// The pixels hold colour x 16; each palette byte becomes the component the
+// machine shows for it.
 void WriteRgbRow(const CodecWorkArea& area, const std::uint8_t* line, std::uint8_t* rgb) {
   for (std::uint32_t x = 0; x < area.Width; ++x, rgb += 3) {
     const std::uint8_t* entry = area.Palette + 3 * (line[x] >> 4);
-    rgb[0] = entry[0];
-    rgb[1] = entry[1];
-    rgb[2] = entry[2];
+    rgb[0] = ShownComponent(entry[0]);
+    rgb[1] = ShownComponent(entry[1]);
+    rgb[2] = ShownComponent(entry[2]);
   }
 }
 

@@ -116,20 +116,29 @@ std::uint16_t PosixHost::FileOpen(std::string_view dosPath, FileAccess access, i
   std::vector<std::string> inside;
   Place place = PlaceOf(dosPath, inside);
   if (place == Place::Nowhere) return DosPathNotFound;
+  std::uint16_t error = DosOk;
+  int fd = -1;
   if (place == Place::Inside) {
     std::string overlay = OverlayPath(inside);
-    int fd = overlay.empty() ? -1 : OpenHostFile(overlay, access);
-    if (fd >= 0) {
-      hostHandle = fd;
-      return DosOk;
-    }
-    if (collection_.Volume) return OpenInContainer(inside, access, hostHandle);
+    fd = overlay.empty() ? -1 : OpenHostFile(overlay, access);
   }
-  std::string path = HostPath(dosPath);
-  int fd = OpenHostFile(path, access);
-  // A folder gives EISDIR, which is DOS's access denied; anything else that
-  // is not a regular file is not found.
-  if (fd < 0) return DosErrorForPath(errno, path);
+  if (fd < 0 && place == Place::Inside && collection_.Volume) {
+    error = OpenInContainer(inside, access, hostHandle);
+    if (error == DosOk) return DosOk;
+  } else if (fd < 0) {
+    std::string path = HostPath(dosPath);
+    fd = OpenHostFile(path, access);
+    // A folder gives EISDIR, which is DOS's access denied; anything else that
+    // is not a regular file is not found.
+    error = fd < 0 ? DosErrorForPath(errno, path) : std::uint16_t{DosOk};
+  }
+  // The collection first (its container or its folder), then the host's own file.
+  std::string fallback = error == DosFileNotFound && access == FileAccess::Read ? FallbackFor(dosPath) : "";
+  if (!fallback.empty()) {
+    fd = OpenRegularFile(fallback);
+    error = fd < 0 ? DosErrorForPath(errno, fallback) : std::uint16_t{DosOk};
+  }
+  if (error != DosOk) return error;
   hostHandle = fd;
   return DosOk;
 }
@@ -269,10 +278,21 @@ std::uint16_t PosixHost::FileAttributes(std::string_view dosPath, std::uint16_t&
       attributes = 0;
       return DosOk;
     }
-    if (collection_.Volume) return ContainerAttributes(inside, attributes);
   }
   std::string path = HostPath(dosPath);
-  if (stat(path.c_str(), &info) != 0) return DosErrorForPath(errno, path);
+  std::uint16_t error = DosOk;
+  if (place == Place::Inside && collection_.Volume) {
+    error = ContainerAttributes(inside, attributes);
+    if (error == DosOk) return DosOk;
+  } else if (stat(path.c_str(), &info) != 0) {
+    error = DosErrorForPath(errno, path);
+  }
+  if (error != DosOk) {
+    std::string fallback = error == DosFileNotFound ? FallbackFor(dosPath) : "";
+    if (fallback.empty() || stat(fallback.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return error;
+    attributes = 0x01;  // read-only: a file of the host's own
+    return DosOk;
+  }
   if (S_ISDIR(info.st_mode)) {
     attributes = AttributeDirectory;
   } else if (!S_ISREG(info.st_mode)) {

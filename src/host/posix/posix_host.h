@@ -20,6 +20,7 @@
 #pragma once
 
 #include <map>
+#include <utility>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -63,6 +64,10 @@ class PosixHost : public Host {
 
   // Maps a drive letter to a host directory.
   void MapDrive(char letter, std::string hostDirectory);
+  // A file the host provides for a bare name (no drive, no folder; matched
+  // ignoring ASCII case) that is not found where the program looks: it is
+  // opened for reading, read-only, in its place, after every other lookup.
+  void AddFallbackFile(std::string dosName, std::string hostPath);
   // Fault injection: the n-th file write from now on fails (0: none); with
   // shortWrite it writes half its bytes and reports no error.
   void FailWrite(long n, bool shortWrite);
@@ -129,7 +134,11 @@ class PosixHost : public Host {
   };
   void NoteWriteFailure(int hostHandle, std::uint16_t error);
 
+  // The fallback file for a DOS path that names no file; empty for none.
+  std::string FallbackFor(std::string_view dosPath) const;
+
   std::map<char, std::string> drives_;
+  std::vector<std::pair<std::string, std::string>> fallbacks_;  // DOS name, host path
   std::map<int, WrittenFile> written_;  // by host handle
   CollectionMount collection_;
   std::map<int, ContainerFile> containerFiles_;  // by host handle, from ContainerHandles up

@@ -110,6 +110,17 @@ std::string PosixHost::HostPath(std::string_view dosPath, NameMatch* how) const 
   return resolved;
 }
 
+void PosixHost::AddFallbackFile(std::string dosName, std::string hostPath) {
+  fallbacks_.emplace_back(std::move(dosName), std::move(hostPath));
+}
+
+std::string PosixHost::FallbackFor(std::string_view dosPath) const {
+  for (const auto& [name, hostPath] : fallbacks_) {
+    if (SjisAsciiUpper(dosPath) == SjisAsciiUpper(name)) return hostPath;
+  }
+  return {};
+}
+
 void PosixHost::MapDrive(char letter, std::string hostDirectory) {
   while (hostDirectory.size() > 1 && hostDirectory.back() == '/') hostDirectory.pop_back();
   drives_[static_cast<char>(std::toupper(static_cast<unsigned char>(letter)))] = hostDirectory;

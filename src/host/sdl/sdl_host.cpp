@@ -17,6 +17,7 @@
 namespace {
 
 SdlHost* WindowHost = nullptr;
+std::string ViewedPicture;  // the picture of --view, for the title
 
 // Called by the start-up right before the machine set-up.
 void OpenTheWindow() {
@@ -26,7 +27,7 @@ void OpenTheWindow() {
   std::signal(SIGINT, SIG_DFL);
   std::signal(SIGTERM, SIG_DFL);
   std::string error;
-  if (!WindowHost->OpenWindow(SjisToUtf8(ListPath.View()), error)) {
+  if (!WindowHost->OpenWindow(ViewedPicture.empty() ? SjisToUtf8(ListPath.View()) : ViewedPicture, error)) {
     WindowHost->WriteStderr("pxavu: cannot open a window: " + error + " (try --headless)\n");
     DosExit(1);
   }
@@ -58,9 +59,11 @@ int RunInWindow(const HostOptions& options, std::string_view commandTail) {
   TheStartupOptions.WorkParagraphs = options.WorkParagraphs;
   TheStartupOptions.BeforeMachineSetUp = OpenTheWindow;
   WindowHost = &host;
+  ViewedPicture = options.ViewPath;
   int code = 0;
   try {
-    ProgramEntry(commandTail);
+    if (options.ViewPath.empty()) ProgramEntry(commandTail);
+    PictureViewEntry(commandTail);
   } catch (const ProgramExit& exit) {
     code = exit.Code;
   }

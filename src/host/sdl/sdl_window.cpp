@@ -10,6 +10,7 @@
 #include <ctime>
 #include <string>
 
+#include "host/shared/installed_data.h"
 #include "host/shared/pointer_arrow.h"
 #include "host/shared/screen_snapshot.h"
 #include "host/shared/unifont.h"
@@ -24,6 +25,7 @@ SdlHost::SdlHost(const HostOptions& options)
   FailWrite(options.FailWrite, options.ShortWrite);
   Mount(options.Collection);
   TrustHandlers(options.TrustHandlers);
+  AddInstalledFiles(*this);
 }
 
 SdlHost::~SdlHost() {
@@ -41,12 +43,11 @@ bool SdlHost::OpenWindow(const std::string& listName, std::string& error) {
     error = SDL_GetError();
     return false;
   }
-  int height = ShownHeight(options_.Aspect);
-  int scale = WindowScale();
+  ScreenBox size = WindowSize();
   Uint32 flags = SDL_WINDOW_RESIZABLE | (options_.Fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
   title_ = "PXAVU - " + listName;
-  window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             ScreenWidth * scale, height * scale, flags);
+  window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.Width,
+                             size.Height, flags);
   if (window_ != nullptr) renderer_ = SDL_CreateRenderer(window_, -1, 0);
   if (window_ != nullptr && renderer_ == nullptr) {
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
@@ -68,19 +69,26 @@ bool SdlHost::OpenWindow(const std::string& listName, std::string& error) {
   return true;
 }
 
-// The window's scale: as asked, or the largest whole factor that fits the
-// desktop; one asked for that does not fit is brought down to that, and
-// standard error says so.
-int SdlHost::WindowScale() {
+// The window's size: without --scale as large as fits most of the desktop
+// (OpeningWindowSize); with it that whole factor, or, where it does not fit,
+// the largest that does, and standard error says so.
+ScreenBox SdlHost::WindowSize() {
   SDL_Rect usable;
   bool known = SDL_GetDisplayUsableBounds(0, &usable) == 0;
-  int largest = known ? LargestScale(usable.w, usable.h, options_.Aspect) : 1;
-  if (options_.Scale <= 0) return largest;
-  if (!known || options_.Scale <= largest) return options_.Scale;
-  WriteStderr("pxavu: --scale " + std::to_string(options_.Scale) + " does not fit the desktop (" +
-              std::to_string(usable.w) + "x" + std::to_string(usable.h) + "); using " + std::to_string(largest) +
-              "\n");
-  return largest;
+  int height = ShownHeight(options_.Aspect);
+  if (options_.Scale <= 0) {
+    return known ? OpeningWindowSize(usable.w, usable.h, options_.Aspect, options_.WholeScale)
+                 : ScreenBox{0, 0, ScreenWidth, height};
+  }
+  int scale = options_.Scale;
+  int largest = known ? LargestScale(usable.w, usable.h, options_.Aspect) : scale;
+  if (scale > largest) {
+    WriteStderr("pxavu: --scale " + std::to_string(scale) + " does not fit the desktop (" +
+                std::to_string(usable.w) + "x" + std::to_string(usable.h) + "); using " +
+                std::to_string(largest) + "\n");
+    scale = largest;
+  }
+  return ScreenBox{0, 0, ScreenWidth * scale, height * scale};
 }
 
 // The frame is drawn once the retrace has ended, at the program's next poll:

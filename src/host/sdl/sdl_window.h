@@ -59,7 +59,7 @@ class SdlHost : public PosixHost {
   void Close();
 
   // Drawing (sdl_window.cpp, sdl_view.cpp).
-  int WindowScale();
+  ScreenBox WindowSize();
   void ShowFrame();
   void Present();
   void DrawScreen(const ScreenBox& box);

@@ -1,5 +1,6 @@
-// The host's command line: options first, each starting with "--"; the first
-// other word and everything after it belong to the program.
+// The host's command line: every word starting with "--" is an option,
+// wherever it stands, up to a "--" that ends them; the other words belong to
+// the program, in order.
 #include "host/shared/host_options.h"
 
 #include <charconv>
@@ -49,6 +50,8 @@ bool SetValue(std::string_view name, std::string_view value, HostOptions& option
     options.Drives.push_back(std::move(drive));
   } else if (name == "--list") {
     options.ListInContainer = std::string(value);
+  } else if (name == "--view") {
+    options.ViewPath = std::string(value);
   } else if (name == "--fail-write") {
     if (!ParseNumber(value, 0, 0x7FFFFFFFL, number)) return Complain(name, "wants a number");
     options.FailWrite = number;
@@ -61,7 +64,7 @@ bool SetValue(std::string_view name, std::string_view value, HostOptions& option
 
 bool TakesValue(std::string_view name) {
   return name == "--script" || name == "--snapshots" || name == "--work-paragraphs" || name == "--drive" ||
-         name == "--fail-write" || name == "--scale" || name == "--list";
+         name == "--fail-write" || name == "--scale" || name == "--view" || name == "--list";
 }
 
 // A flag option; false when name is none.
@@ -73,6 +76,7 @@ bool SetFlag(std::string_view name, HostOptions& options, bool& wantHelp, bool& 
   else if (name == "--aspect") options.Aspect = true;
   else if (name == "--integer") options.WholeScale = true;
   else if (name == "--trust-handlers") options.TrustHandlers = true;
+  else if (name == "--launcher") options.Launcher = true;
   else if (name == "--help") wantHelp = true;
   else if (name == "--version") wantVersion = true;
   else return false;
@@ -86,7 +90,10 @@ bool ParseHostOptions(int argc, char** argv, HostOptions& options, bool& wantHel
   int i = 1;
   for (; i < argc; ++i) {
     std::string_view word = argv[i];
-    if (word.substr(0, 2) != "--") break;
+    if (word.substr(0, 2) != "--") {
+      options.ProgramArguments.emplace_back(word);
+      continue;
+    }
     if (word == "--") {
       ++i;
       break;
@@ -103,6 +110,6 @@ bool ParseHostOptions(int argc, char** argv, HostOptions& options, bool& wantHel
       return Complain(word, "unknown option");
     }
   }
-  options.ProgramArguments.assign(argv + i, argv + argc);
+  options.ProgramArguments.insert(options.ProgramArguments.end(), argv + i, argv + argc);
   return true;
 }

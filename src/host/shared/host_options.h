@@ -1,4 +1,4 @@
-// Options of the host, given on the command line before the list file.
+// Options of the host, given anywhere on the command line ("--" ends them).
 #pragma once
 
 #include <string>
@@ -21,7 +21,9 @@ struct HostOptions {
   bool Aspect = false;         // --aspect: 4:3 display
   bool WholeScale = false;     // --integer: whole scale factors only, with black bars
   bool TrustHandlers = false;  // --trust-handlers: the collection's handlers run without asking
-  std::vector<std::string> ProgramArguments;  // the first non-option word and the rest
+  std::string ViewPath;        // --view FILE.pi: that picture alone, in place of a collection
+  bool Launcher = false;       // --launcher: started from the desktop; no list file opens the demo
+  std::vector<std::string> ProgramArguments;  // the words that are no options, in order
   std::string ListInContainer;  // --list NAME: the list file inside an archive or disk image
   CollectionMount Collection;   // the collection's container and overlay, once opened
 };

@@ -30,6 +30,18 @@ ScreenBox FitScreen(int outputWidth, int outputHeight, bool aspect, bool whole) 
   return box;
 }
 
+ScreenBox OpeningWindowSize(int usableWidth, int usableHeight, bool aspect, bool whole) {
+  constexpr int SharePercent = 85;
+  ScreenBox box = FitScreen(usableWidth * SharePercent / 100, usableHeight * SharePercent / 100, aspect, whole);
+  int height = ShownHeight(aspect);
+  if (box.Width < ScreenWidth && usableWidth >= ScreenWidth && usableHeight >= height) {
+    box.Width = ScreenWidth;
+    box.Height = height;
+  }
+  box.X = box.Y = 0;
+  return box;
+}
+
 ScaleSteps StepsTo(const ScreenBox& box) {
   ScaleSteps steps;
   steps.Width = ScreenWidth * std::max(box.Width / ScreenWidth, 1);

@@ -22,6 +22,11 @@ int LargestScale(int areaWidth, int areaHeight, bool aspect);
 // `whole`, scaled by the largest whole factor that fits instead. An output
 // smaller than the screen gets it shrunk to fit either way.
 ScreenBox FitScreen(int outputWidth, int outputHeight, bool aspect, bool whole);
+// The size a window opens at when no scale is asked for: the screen as large
+// as fits about 85% of the desktop's usable area (by whole factors only with
+// `whole`), but never smaller than the screen itself where that fits the
+// usable area. Only Width and Height are set.
+ScreenBox OpeningWindowSize(int usableWidth, int usableHeight, bool aspect, bool whole);
 
 // The screen is scaled in two steps so that pixels stay sharp and lines even:
 // each pixel repeated by the largest whole factors, across and down, that fit
