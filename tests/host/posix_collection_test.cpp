@@ -71,6 +71,25 @@ TEST(PosixCollection, ContainerFilesAndFoldersFromTheListFolder) {
   }
 }
 
+// The help file: the container's own first, the host's installed one where
+// the container has none.
+TEST(PosixCollection, TheContainersHelpBeforeTheInstalledOne) {
+  ScratchDirectory scratch;
+  WriteHostFile("installed.hlp", "installed help");
+  TestHost host;
+  host.AddFallbackFile("PXA.HLP", scratch.Path + "/installed.hlp");
+  std::uint16_t error = 0, attributes = 0;
+  host.Mount(CollectionMount{Volume(), {}, ""});
+  EXPECT_EQ(ReadAll(host, "pxa.hlp", error), "installed help");
+  EXPECT_EQ(host.FileAttributes("pxa.hlp", attributes), DosOk);
+  std::string bytes = MakeArchive(ArchiveKind::TarSjis, {{"PXA.HLP", "the collection's help"}});
+  std::string problem;
+  auto withHelp = OpenContainer(std::make_unique<MemoryStream>(bytes), {}, problem);
+  ASSERT_NE(withHelp, nullptr) << problem;
+  host.Mount(CollectionMount{std::make_shared<ContainerVolume>(std::move(withHelp), "HELP.TAR"), {}, ""});
+  EXPECT_EQ(ReadAll(host, "PXA.HLP", error), "the collection's help");
+}
+
 TEST(PosixCollection, TheContainerIsReadOnlyAndTheOverlayTakesTheWrites) {
   ScratchDirectory scratch;
   TestHost host;
