@@ -11,6 +11,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstring>
 
 namespace {
 
@@ -79,6 +80,12 @@ void RunPxavuProcess(PxavuProcess& run) {
     dup2(streams.OutWrite, 1);
     dup2(streams.ErrWrite, 2);
     execve(pxavu.c_str(), argv.data(), envp.data());
+    // Says why on the run's standard error, so that a failed start is told
+    // apart from the program's own exit code 127.
+    const char* reason = strerror(errno);
+    ssize_t ignored = write(2, "execve: ", 8);
+    ignored = write(2, reason, strlen(reason));
+    (void)ignored;
     _exit(127);
   }
   close(streams.OutWrite);
