@@ -6,7 +6,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <regex>
 
 #include "host/container/dos_names.h"
 #include "machine/sjis.h"
@@ -38,21 +37,19 @@ class PitoolCheck : public PitoolTest {
   std::vector<ContainerMember> members_;
 };
 
-// True when text holds part, where a run of blanks in part stands for any
-// run of blanks (the report's columns are as wide as their widest text).
-bool Contains(const std::string& text, const std::string& part) {
-  std::string pattern;
-  for (std::size_t i = 0; i < part.size(); ++i) {
-    if (part[i] == ' ' && i + 1 < part.size() && part[i + 1] == ' ') {
-      while (i + 1 < part.size() && part[i + 1] == ' ') ++i;
-      pattern += " +";
-    } else if (std::string("\\^$.|?*+()[]{}").find(part[i]) != std::string::npos) {
-      pattern += std::string("\\") + part[i];
-    } else {
-      pattern += part[i];
-    }
+// Text with every run of blanks made one blank.
+std::string OneBlankPerRun(const std::string& text) {
+  std::string result;
+  for (char c : text) {
+    if (c != ' ' || result.empty() || result.back() != ' ') result += c;
   }
-  return std::regex_search(text, std::regex(pattern));
+  return result;
+}
+
+// True when text holds part, where a run of blanks stands for any run of
+// blanks (the report's columns are as wide as their widest text).
+bool Contains(const std::string& text, const std::string& part) {
+  return OneBlankPerRun(text).find(OneBlankPerRun(part)) != std::string::npos;
 }
 
 TEST_F(PitoolCheck, SaysHowEachFileWasFound) {
