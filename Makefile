@@ -24,10 +24,12 @@ bootstrap-%:
 	@tools/bootstrap $*
 
 # The program's build tree; a first configure without the tests, which only
-# `make`, `make test` and `make asan` build (and need GoogleTest for).
+# `make`, `make test` and `make asan` build (and need GoogleTest for). A tree
+# configured before keeps its settings (`make install BUILD=build-asan`
+# installs the sanitized build as it is).
 program-config:
-	@cmake -S . -B $(BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	  $(if $(wildcard $(BUILD)/CMakeCache.txt),,-DBUILD_TESTING=OFF) >/dev/null
+	@[ -f $(BUILD)/CMakeCache.txt ] || cmake -S . -B $(BUILD) $(CMAKE_GEN) \
+	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF >/dev/null
 
 build: bootstrap-build
 	@cmake -S . -B $(BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON >/dev/null
