@@ -33,8 +33,10 @@ function serve(folder) {
   });
 }
 
-async function launch(executablePath) {
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), "pxavu-chromium-"));
+// A headless chromium on a profile of its own, removed when it closes, or on
+// the profile folder given (a returning visitor's), which is kept.
+async function launch(executablePath, keptProfile) {
+  const profile = keptProfile || fs.mkdtempSync(path.join(os.tmpdir(), "pxavu-chromium-"));
   const args = ["--disable-gpu", "--disable-background-networking", "--disable-component-update",
                 "--disable-sync", "--no-first-run", "--user-data-dir=" + profile,
                 "--window-size=1400,1000"];
@@ -43,7 +45,7 @@ async function launch(executablePath) {
   const close = browser.close.bind(browser);
   browser.close = async () => {
     await close();
-    fs.rmSync(profile, { recursive: true, force: true });
+    if (!keptProfile) fs.rmSync(profile, { recursive: true, force: true });
   };
   return browser;
 }

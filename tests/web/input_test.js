@@ -29,7 +29,7 @@ async function main() {
   const expected = nativeSnapshot(work, ["03-menu-page0", "04-hover", "05-picture", "06-panorama-corner"]);
   const own = cataloguedFolder(pxavu, mkdemo, pitool, work, "Mine");
   expected["own-menu"] = own.menu;
-  const folder = testSite(site, drawDemo(mkdemo, work, "web"));
+  const folder = testSite(path.dirname(pxavu), site, drawDemo(mkdemo, work, "web"));
   try {
     await runPageSteps(folder, path.join(os.tmpdir(), "pxavu-input-failure.png"), async (page, step, browser) => {
       await givePictures(page, expected);
@@ -83,7 +83,7 @@ async function main() {
         await touch("touchEnd", []);
         await waitForPicture(page, "06-panorama-corner", false, "the panorama after a tap");
         // In a large picture one button pans; only both close it.
-        for (let i = 1; i <= 10; ++i) await touch(i === 1 ? "touchStart" : "touchMove", [{ x: x - 20 * i, y: y - 12 * i }]);
+        for (let i = 1; i <= 10; ++i) await touch(i === 1 ? "touchStart" : "touchMove", [{ x: x + 20 * i, y: y + 12 * i }]);
         await touch("touchEnd", []);
         await until(page, (picture) => !(window.canvasShowsPicture)(picture, false), 5000, "the drag to pan",
                     "06-panorama-corner");
@@ -115,8 +115,10 @@ async function main() {
         await page.keyboard.press("Escape");
         await until(page, () => PxavuPage.exitCode !== null, 10000, "the program to end");
         const code = await page.evaluate(() => PxavuPage.exitCode);
-        const text = await page.evaluate(() => document.getElementById("status").textContent);
-        if (code !== 0 || !/exit code 0/.test(text)) throw new Error("exit code " + code + ", status \"" + text + "\"");
+        const text = await page.evaluate(() => document.getElementById("notice").textContent);
+        if (code !== 0 || !/quit/.test(text) || !/Start again/.test(text)) {
+          throw new Error("exit code " + code + ", notice \"" + text + "\"");
+        }
       });
       await step("the menu page the program wrote is there on the next visit", async () => {
         await page.reload();

@@ -9,7 +9,9 @@ const os = require("os");
 const path = require("path");
 const { PNG } = require("pngjs");
 
-const Packager = process.env.FILE_PACKAGER || "/usr/share/emscripten/tools/file_packager.py";
+const Source = path.join(__dirname, "..", "..");
+const Publish = path.join(Source, "tools", "web", "publish-collection");
+const TestHooks = path.join(Source, "src", "host", "web", "page", "test-hooks.js");
 
 // Draws the demo collection into a new folder under parent; returns its path.
 function drawDemo(mkdemo, parent, name) {
@@ -18,18 +20,25 @@ function drawDemo(mkdemo, parent, name) {
   return folder;
 }
 
-// Copies site into a temporary folder and packages collection there as the
-// bundled one; extra files (name -> path) go beside the page.
-function testSite(site, collection, extra) {
+// Publishes collection in the site in folder, as `make web COLLECTION=DIR`
+// does; native is the native build (with web_collection).
+function publish(native, folder, collection) {
+  execFileSync("python3", [Publish, native, folder, collection], { stdio: "ignore" });
+}
+
+// Copies site into a temporary folder, with the page's test modes, and
+// publishes collection there; extra files (name -> path) go beside the page.
+// native is the native build.
+function testSite(native, site, collection, extra) {
   const folder = fs.mkdtempSync(path.join(os.tmpdir(), "pxavu-site-"));
   for (const name of fs.readdirSync(site)) {
-    if (name !== "pxavu.data" && name !== "pxavu-data.js") fs.copyFileSync(path.join(site, name), path.join(folder, name));
+    if (!["pxavu.data", "pxavu-data.js", "pxavu-site.json"].includes(name)) {
+      fs.copyFileSync(path.join(site, name), path.join(folder, name));
+    }
   }
-  execFileSync("python3", [Packager, path.join(folder, "pxavu.data"), "--no-node",
-                           "--preload", collection + "@/collection",
-                           "--js-output=" + path.join(folder, "pxavu-data.js")], { stdio: "ignore" });
-  fs.writeFileSync(path.join(folder, "pxavu-list.js"), 'var PXAVU_LIST = "pxavu.lst";\n');
+  fs.copyFileSync(TestHooks, path.join(folder, "test-hooks.js"));
   for (const [name, from] of Object.entries(extra || {})) fs.copyFileSync(from, path.join(folder, name));
+  publish(native, folder, collection);
   return folder;
 }
 
@@ -74,4 +83,4 @@ function cataloguedFolder(pxavu, mkdemo, pitool, work, name, extra) {
   return { folder, menu: PNG.sync.read(fs.readFileSync(path.join(snapshots, "menu.png"))).data };
 }
 
-module.exports = { drawDemo, testSite, nativeSnapshots, cataloguedFolder };
+module.exports = { drawDemo, testSite, publish, nativeSnapshots, cataloguedFolder };

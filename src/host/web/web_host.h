@@ -1,5 +1,6 @@
 // The web host: the program's screen in the page's canvas, real time paced
-// at 60 frames a second from the page's clock, input from the page's events.
+// at 60 frames a second from the page's clock (kept in step with the
+// display's refresh where that is 60 Hz), input from the page's events.
 // The program runs unchanged: when it only polls, the host sleeps through
 // ASYNCIFY and the page goes on.
 #pragma once
@@ -28,7 +29,8 @@ inline constexpr int StoppedByPage = -1;
 
 class WebHost : public PosixHost {
  public:
-  explicit WebHost(bool aspect);
+  // Places the screen in the page's screen area as it is now.
+  WebHost();
   WebHost(const WebHost&) = delete;
   WebHost& operator=(const WebHost&) = delete;
 
@@ -40,7 +42,12 @@ class WebHost : public PosixHost {
   std::uint16_t FileCreate(std::string_view dosPath, int& hostHandle) override;
   std::uint16_t FileClose(int hostHandle) override;
 
+  // The stop's lines stay on the dimmed screen; the page offers to start again.
+  void IoErrorStopped(std::string_view fileLine) override;
+
  private:
+  // The clock's counter: the page's microseconds, nudged (web_host.cpp).
+  std::uint64_t Counter() const;
   // Events, input and time (web_input.cpp).
   void AdvanceClock();
   void ServePage();
@@ -50,15 +57,16 @@ class WebHost : public PosixHost {
   void HandleButton(const PageEvent& event);
   std::uint64_t ReleaseTime(const PageEvent& event) const;
   void MovePointer(int areaX, int areaY);
+  void Drag(int areaDx, int areaDy);
   void SleepUntilChange(std::uint64_t counter);
+  void FollowDisplay(std::uint64_t frame);
 
   // Drawing (web_canvas.cpp).
   void ShowFrame();
   void Present();
-  void PlaceCanvas(int areaWidth, int areaHeight, bool aspect);
+  void PlaceScreen();
   void SaveScreenshot();
 
-  bool aspect_;
   ScreenBox box_;
   std::vector<std::uint8_t> frame_;   // 640x400 RGB with the pointer arrow
   std::vector<std::uint8_t> rgba_;    // the same as the canvas takes it
@@ -68,13 +76,16 @@ class WebHost : public PosixHost {
   std::uint64_t retrace_ = 0;         // the retrace of the frame shown next
 
   RealClock clock_;
+  std::uint64_t counterOffset_;       // added to the page's microseconds
   std::uint64_t now_ = 0;             // the machine time as of the last poll
   std::uint64_t nextPump_ = 0;        // counter value of the next event check
   std::uint64_t lastInput_ = 0;       // counter value of the last event handled
+  std::uint64_t lastPortRead_ = 0;    // counter value of the last read of the retrace port
   std::uint64_t waitUntil_ = 0;       // machine time before which a held-back release waits
   std::uint64_t frameCounts_ = 0;     // one frame in counter units
   PollKind lastPoll_ = PollKind::PortRead;
   HeldInput held_;
+  int dragX_ = 0, dragY_ = 0;         // a drag's movement not yet a whole strip, in device pixels
   std::map<int, std::string> written_;  // handles of files being written, and their paths
 };
 

@@ -6,11 +6,18 @@
 #include "machine/dos.h"
 #include "machine/machine.h"
 
+namespace {
+
+// A picture is panned in strips of 16 pixels.
+constexpr int PanStrip = 16;
+
+}  // namespace
+
 void WebHost::ServePage() {
-  std::uint64_t counter = PageMicroseconds();
+  std::uint64_t counter = Counter();
   if (framePending_ && !InRetrace(ClockTicks(clock_, counter))) {
     ShowFrame();
-    counter = PageMicroseconds();
+    counter = Counter();
   }
   if (counter >= nextPump_) {
     nextPump_ = counter + 1000;
@@ -19,6 +26,10 @@ void WebHost::ServePage() {
   // For a frame after the last input the program runs freely, so that it
   // sees every change at once; after that it is only waiting.
   if (counter - lastInput_ < frameCounts_) return;
+  // Input read between two waits for the retrace is part of the work (the
+  // slideshow reads the six keys once a picture): only a program that has
+  // read nothing but its input for a frame is waiting for it.
+  if (lastPoll_ == PollKind::InputRead && counter - lastPortRead_ < frameCounts_) return;
   SleepUntilChange(counter);
 }
 
@@ -60,17 +71,15 @@ void WebHost::HandleEvent(const PageEvent& event) {
     case PageEventKind::Button:
       HandleButton(event);
       break;
-    case PageEventKind::Motion:
-      // A drag on a touch screen: its movement in screen pixels.
-      MachineAddMotion(event.A * ScreenWidth / std::max(box_.Width, 1),
-                       event.B * ScreenHeight / std::max(box_.Height, 1));
+    case PageEventKind::Drag:
+      Drag(event.A, event.B);
       break;
     case PageEventKind::FocusLost:
       // Keys and buttons held when the focus goes never see their release.
       held_.ReleaseEverything();
       break;
     case PageEventKind::AreaSize:
-      PlaceCanvas(event.A, event.B, event.C != 0);
+      PlaceScreen();
       break;
     case PageEventKind::Screenshot:
       SaveScreenshot();
@@ -84,17 +93,17 @@ void WebHost::HandleEvent(const PageEvent& event) {
 
 void WebHost::HandleMatrixKey(int keyNumber, bool down) {
   if (down) {
-    held_.PressKey(keyNumber, ClockTicks(clock_, PageMicroseconds()));
+    held_.PressKey(keyNumber, ClockTicks(clock_, Counter()));
   } else {
     held_.ReleaseKey(keyNumber);
   }
 }
 
 void WebHost::HandleButton(const PageEvent& event) {
-  MovePointer(event.C, event.D);
+  if (event.C >= 0) MovePointer(event.C, event.D);
   auto bit = static_cast<std::uint8_t>(event.A);
   if (event.B != 0) {
-    held_.PressButton(bit, ClockTicks(clock_, PageMicroseconds()));
+    held_.PressButton(bit, ClockTicks(clock_, Counter()));
   } else {
     held_.ReleaseButton(bit);
   }
@@ -103,6 +112,20 @@ void WebHost::HandleButton(const PageEvent& event) {
 void WebHost::MovePointer(int areaX, int areaY) {
   ScreenPoint point = ScreenPointAt(box_, areaX, areaY);
   MachineMovePointer(point.X, point.Y);
+}
+
+// The picture follows the finger: a finger moved right by a strip's width on
+// the screen shows the strip to the left. The program pans a strip for any
+// motion at all, so the motion is handed on a whole strip at a time.
+void WebHost::Drag(int areaDx, int areaDy) {
+  dragX_ += areaDx;
+  dragY_ += areaDy;
+  int stripWidth = std::max(PanStrip * box_.Width / ScreenWidth, 1);
+  int stripHeight = std::max(PanStrip * box_.Height / ScreenHeight, 1);
+  int across = dragX_ / stripWidth, down = dragY_ / stripHeight;
+  dragX_ -= across * stripWidth;
+  dragY_ -= down * stripHeight;
+  if (across != 0 || down != 0) MachineAddMotion(-across * PanStrip, -down * PanStrip);
 }
 
 namespace {
@@ -142,5 +165,5 @@ void WebHost::SleepUntilChange(std::uint64_t counter) {
   } else {
     SleepUntilOpen(counter, opens, closes - opens >= WideWindowMicroseconds);
   }
-  PumpEvents(PageMicroseconds());
+  PumpEvents(Counter());
 }
