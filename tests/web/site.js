@@ -55,32 +55,49 @@ function nativeSnapshots(pxavu, mkdemo, script, parent) {
   return snapshots;
 }
 
-// A folder of three of the demo's pictures and no list file, named name
-// (the menu shows it), with extra files (relative path -> text) in it; and
-// the menu native pxavu shows once pitool has catalogued a copy of it.
-function cataloguedFolder(pxavu, mkdemo, pitool, work, name, extra) {
+// What native pxavu shows of the collection in folder on a headless tour
+// (script lines, each snapshot NAME.png): the RGBA of each, by NAME.
+function nativeTour(pxavu, folder, lines, work) {
+  const script = fs.mkdtempSync(path.join(work, "tour-"));
+  fs.writeFileSync(path.join(script, "tour.script"), lines.join("\n") + "\n");
+  const snapshots = path.join(script, "snapshots");
+  const env = Object.assign({}, process.env);
+  delete env.COMSPEC;
+  try {
+    execFileSync(pxavu, ["--headless", "--script", path.join(script, "tour.script"), "--snapshots", snapshots,
+                         "pxavu.lst"], { cwd: folder, env, stdio: "ignore" });
+  } catch (error) {
+    if (error.status !== 124) throw error;  // the script ran out before the program ended
+  }
+  const shown = {};
+  for (const name of fs.readdirSync(snapshots)) {
+    shown[name.replace(/\.png$/, "")] = PNG.sync.read(fs.readFileSync(path.join(snapshots, name))).data;
+  }
+  return shown;
+}
+
+const MenuTour = ["wait 120", "snap menu.png", "type pf5", "wait 20"];
+
+// A folder of some of the demo's pictures and no list file, named name (the
+// menu shows it), with extra files (relative path -> text) in it; and what
+// native pxavu shows of a catalogued copy of it on the tour (by default its
+// menu, as "menu").
+function cataloguedFolder(pxavu, mkdemo, pitool, work, name, options = {}) {
+  const { extra = {}, pictures = ["cat.pi", "julia.pi", "tree.pi"], tour = MenuTour } = options;
   const demo = drawDemo(mkdemo, work, name + "-demo");
   const folder = path.join(work, name + "-web", name);
   const copy = path.join(work, name + "-native", name);
   for (const target of [folder, copy]) {
     fs.mkdirSync(target, { recursive: true });
-    for (const picture of ["cat.pi", "julia.pi", "tree.pi"]) {
-      fs.copyFileSync(path.join(demo, picture), path.join(target, picture));
-    }
-    for (const [file, text] of Object.entries(extra || {})) {
+    for (const picture of pictures) fs.copyFileSync(path.join(demo, picture), path.join(target, picture));
+    for (const [file, text] of Object.entries(extra)) {
       fs.mkdirSync(path.dirname(path.join(target, file)), { recursive: true });
       fs.writeFileSync(path.join(target, file), text);
     }
   }
   execFileSync(pitool, ["catalogue", copy], { stdio: "ignore" });
-  const tour = path.join(work, name + ".script");
-  const snapshots = path.join(work, name + "-snapshots");
-  fs.writeFileSync(tour, "wait 120\nsnap menu.png\ntype pf5\nwait 20\n");
-  const env = Object.assign({}, process.env);
-  delete env.COMSPEC;
-  execFileSync(pxavu, ["--headless", "--script", tour, "--snapshots", snapshots, "pxavu.lst"],
-               { cwd: copy, env, stdio: "ignore" });
-  return { folder, menu: PNG.sync.read(fs.readFileSync(path.join(snapshots, "menu.png"))).data };
+  const shown = nativeTour(pxavu, copy, tour, work);
+  return { folder, shown, menu: shown.menu };
 }
 
-module.exports = { drawDemo, testSite, publish, nativeSnapshots, cataloguedFolder };
+module.exports = { drawDemo, testSite, publish, nativeSnapshots, nativeTour, cataloguedFolder };
