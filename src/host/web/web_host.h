@@ -23,6 +23,10 @@
 // gets a timer that stops TimerLeadMicroseconds short, then yields.
 inline constexpr std::uint64_t WideWindowMicroseconds = 4000;
 inline constexpr std::uint64_t TimerLeadMicroseconds = 1000;
+// A program that has read nothing but its input for IdleMicroseconds only
+// waits for it: the host then wakes for it, or every IdleSleepMilliseconds.
+inline constexpr std::uint64_t IdleMicroseconds = 1'000'000;
+inline constexpr int IdleSleepMilliseconds = 250;
 
 // The exit code of a run the page stopped to start another collection.
 inline constexpr int StoppedByPage = -1;

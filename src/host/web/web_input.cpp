@@ -149,7 +149,8 @@ void SleepUntilOpen(std::uint64_t counter, std::uint64_t opens, bool wide) {
 // held-back release is due; the page's events queue up meanwhile. After the
 // end of a retrace there is most of a frame to wake in; the retrace itself
 // lasts about a millisecond. A program that polls only its input never sees
-// the retrace bit: it sleeps for a frame, or until the next input event.
+// the retrace bit: it sleeps for a frame, or until the next input event;
+// after a second of that (the menu waiting), for IdleSleepMilliseconds.
 void WebHost::SleepUntilChange(std::uint64_t counter) {
   std::uint64_t tick = ClockTicks(clock_, counter);
   std::uint64_t change = NextRetraceChange(tick);
@@ -161,7 +162,8 @@ void WebHost::SleepUntilChange(std::uint64_t counter) {
     if (due < opens) opens = closes = due;
   }
   if (lastPoll_ == PollKind::InputRead && !releaseDue) {
-    PageSleepUntilInput(static_cast<int>(frameCounts_ / 1000));
+    bool idle = counter - lastPortRead_ > IdleMicroseconds && counter - lastInput_ > IdleMicroseconds;
+    PageSleepUntilInput(idle ? IdleSleepMilliseconds : static_cast<int>(frameCounts_ / 1000));
   } else {
     SleepUntilOpen(counter, opens, closes - opens >= WideWindowMicroseconds);
   }

@@ -2,12 +2,28 @@
 // refresh, scaled in the window's two steps (pixels repeated by whole
 // factors into the canvas, which the browser then smooths once to its box),
 // the display's refresh for the host's clock, the 4:3 choice (remembered),
-// fullscreen, and the frame statistics the benchmark reads.
+// fullscreen (the screen alone), and the frame statistics the benchmark
+// reads.
+import { createRefreshClock } from "./display-refresh.js";
 import { EventKind } from "./program-link.js";
 
 const AspectKey = "pxavu-aspect";
 const FramesKept = 20000;
-const SixtyHertz = 1000 / 60;
+const IdleMilliseconds = 1000;
+
+// The browser's storage of small settings; a page without it forgets them.
+function remembered(key) {
+  try {
+    return localStorage.getItem(key);
+  } catch (error) {
+    return null;
+  }
+}
+function remember(key, value) {
+  try {
+    localStorage.setItem(key, value);
+  } catch (error) { /* not kept */ }
+}
 
 export function createDisplay(page, link, { area, canvas, aspectBox, fullscreenButton }, note) {
   const source = document.createElement("canvas");  // the 640x400 screen itself
@@ -54,35 +70,35 @@ export function createDisplay(page, link, { area, canvas, aspectBox, fullscreenB
     context.imageSmoothingEnabled = false;
     context.drawImage(source, 0, 0, canvas.width, canvas.height);
   }
+
+  // Frames are shown at the display's refreshes, which the page asks for
+  // only while frames come, and for a second after: an idle page costs the
+  // display nothing.
+  const refreshClock = createRefreshClock();
+  let refreshing = false, lastDraw = 0;
+  function refresh(time) {
+    refreshClock.tick(time);
+    if (pending) show(pending);
+    if (performance.now() - lastDraw < IdleMilliseconds) {
+      requestAnimationFrame(refresh);
+    } else {
+      refreshing = false;
+      refreshClock.pause();
+    }
+  }
+  page.displayRefresh = refreshClock.sixtyHertz;
+
   page.draw = (rgba, pointer, retrace, lag, now) => {
     if (pending) ++page.replacedFrames;
     pending = { rgba, pointer, retrace, lag };
+    lastDraw = performance.now();
     if (now) show(pending);
+    else if (!refreshing) {
+      refreshing = true;
+      requestAnimationFrame(refresh);
+    }
   };
   page.screenPixels = () => sourceContext.getImageData(0, 0, 640, 400).data;
-
-  // The display's refresh, from the animation frames' times: its period
-  // while it runs at about 60 Hz.
-  let lastRefresh = null, period = SixtyHertz, intervals = 0;
-  function refresh(time) {
-    if (lastRefresh !== null) {
-      const interval = time - lastRefresh;
-      if (interval > 12 && interval < 22) {
-        period += (interval - period) / 16;
-        ++intervals;
-      } else if (interval < 12) {
-        intervals = 0;  // a faster display: the clock is left alone
-      }
-    }
-    lastRefresh = time;
-    if (pending) show(pending);
-    requestAnimationFrame(refresh);
-  }
-  requestAnimationFrame(refresh);
-  page.displayRefresh = () => {
-    if (intervals < 8 || performance.now() - lastRefresh > 3 * period) return null;
-    return Math.abs(period - SixtyHertz) < 0.3 ? [lastRefresh, period] : null;
-  };
 
   // The screen area in device pixels, and the box the host places the screen in.
   const ratio = () => window.devicePixelRatio || 1;
@@ -104,9 +120,9 @@ export function createDisplay(page, link, { area, canvas, aspectBox, fullscreenB
   const areaChanged = () => link.push(EventKind.AreaSize);
   new ResizeObserver(areaChanged).observe(area);
 
-  aspectBox.checked = localStorage.getItem(AspectKey) === "4:3";
+  aspectBox.checked = remembered(AspectKey) === "4:3";
   aspectBox.addEventListener("change", () => {
-    localStorage.setItem(AspectKey, aspectBox.checked ? "4:3" : "16:10");
+    remember(AspectKey, aspectBox.checked ? "4:3" : "16:10");
     areaChanged();
     canvas.focus();
   });
@@ -120,5 +136,4 @@ export function createDisplay(page, link, { area, canvas, aspectBox, fullscreenB
     toggleFullscreen();
     canvas.focus();
   });
-  return { toggleFullscreen };
 }

@@ -20,7 +20,8 @@ export function createLink(page) {
 
   // A message to the page itself: the program goes on as soon as the page
   // has handled its events, without the floor of a timer (a timer set from
-  // a timer's callback waits 4 ms at the least once such timers nest).
+  // a timer's callback waits 4 ms at the least once such timers nest, so
+  // shorter sleeps set theirs from a message).
   const wakeChannel = new MessageChannel();
   const wakers = [];
   wakeChannel.port1.onmessage = () => {
@@ -31,12 +32,15 @@ export function createLink(page) {
     wakers.push(resolve);
     wakeChannel.port2.postMessage(0);
   };
+  const TimerFloor = 4;
   page.sleepFor = (milliseconds, resolve, untilInput) => {
-    page.yieldSoon(() => {
-      const sleep = { resolve };
-      sleep.timer = setTimeout(() => wake(sleep), milliseconds);
-      if (untilInput) inputSleep = sleep;
-    });
+    const sleep = () => {
+      const asleep = { resolve };
+      asleep.timer = setTimeout(() => wake(asleep), milliseconds);
+      if (untilInput) inputSleep = asleep;
+    };
+    if (milliseconds > TimerFloor) sleep();
+    else page.yieldSoon(sleep);
   };
   function wake(sleep) {
     if (inputSleep === sleep) inputSleep = null;
