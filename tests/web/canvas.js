@@ -54,6 +54,18 @@ async function pagePoint(page, x, y) {
   return [box[0] + (x + 0.5) * box[2] / 640, box[1] + (y + 0.5) * box[3] / 400];
 }
 
+// Drops files or folders (host paths) onto the middle of the screen, as the
+// browser's own drag and drop does.
+async function dropOnScreen(page, files) {
+  const cdp = await page.target().createCDPSession();
+  const [left, top, width, height] = await canvasBox(page);
+  const data = { items: [], files, dragOperationsMask: 1 };
+  for (const type of ["dragEnter", "dragOver", "drop"]) {
+    await cdp.send("Input.dispatchDragEvent", { type, x: left + width / 2, y: top + height / 2, data });
+  }
+  await cdp.detach();
+}
+
 // What the canvas showed when a step failed, for a look.
 async function saveCanvas(browser, file) {
   const [page] = (await browser.pages()).slice(-1);
@@ -98,4 +110,4 @@ async function runPageSteps(folder, failureImage, body, options = {}) {
   }
 }
 
-module.exports = { givePictures, waitForPicture, canvasBox, pagePoint, runPageSteps };
+module.exports = { givePictures, waitForPicture, canvasBox, pagePoint, dropOnScreen, runPageSteps };

@@ -14,23 +14,13 @@ const fs = require("fs");
 const os = require("os");
 const path = require("path");
 const { until } = require("./browser");
-const { givePictures, waitForPicture, canvasBox, runPageSteps } = require("./canvas");
+const { givePictures, waitForPicture, dropOnScreen, runPageSteps } = require("./canvas");
 const { drawDemo, testSite, cataloguedFolder } = require("./site");
 
 const [pxavu, mkdemo, site, pitool] = process.argv.slice(2);
 const webCollection = path.join(path.dirname(pxavu), "web_collection");
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 const MegabyteDocument = "a line of the document\r\n".repeat(43690);  // about 1 MiB
-
-async function drop(page, files) {
-  const cdp = await page.target().createCDPSession();
-  const [left, top, width, height] = await canvasBox(page);
-  const data = { items: [], files, dragOperationsMask: 1 };
-  for (const type of ["dragEnter", "dragOver", "drop"]) {
-    await cdp.send("Input.dispatchDragEvent", { type, x: left + width / 2, y: top + height / 2, data });
-  }
-  await cdp.detach();
-}
 
 async function open(page, folder) {
   await (await page.$("#folder-input")).uploadFile(folder);
@@ -146,7 +136,7 @@ async function main() {
         await waitForPicture(page, "mine", true, "the menu after starting again");
       });
       await step("a single Pi picture dropped is shown as a collection of one", async () => {
-        await drop(page, [path.join(single.folder, "tree.pi")]);
+        await dropOnScreen(page, [path.join(single.folder, "tree.pi")]);
         await waitForPicture(page, "single", true, "the picture's menu");
       });
     });

@@ -46,6 +46,7 @@ async function slideshow(chromium, url, seconds) {
   await sleep(seconds * 1000);
   const shown = await framesDrawn(page, mark, 1e12);
   const replaced = (await page.evaluate(() => PxavuPage.replacedFrames)) - replacedBefore;
+  const lags = await page.evaluate((m) => PxavuPage.drawLags.filter((l, i) => PxavuPage.drawTimes[i] > m), mark);
   await browser.close();
   let late = 0;
   for (let i = 1; i < shown.length; ++i) {
@@ -55,7 +56,8 @@ async function slideshow(chromium, url, seconds) {
   const span = (shown[shown.length - 1].time - shown[0].time) / 1000;
   console.log("slideshow, " + seconds + " s: " + shown.length + " frames shown over " + retraces + " retraces (" +
               (retraces / span).toFixed(2) + " Hz); " + replaced + " replaced before a refresh showed them, " + late +
-              " shown a refresh late");
+              " shown a refresh late; the machine clock lost " + ((lags[lags.length - 1] - lags[0]) / FrameMs).toFixed(1) +
+              " frames to the page's meanwhile");
 }
 
 // CPU seconds of a process and all its descendants, from /proc.

@@ -9,7 +9,7 @@ const fs = require("fs");
 const os = require("os");
 const path = require("path");
 const { until } = require("./browser");
-const { givePictures, waitForPicture, canvasBox, pagePoint, runPageSteps } = require("./canvas");
+const { givePictures, waitForPicture, pagePoint, dropOnScreen, runPageSteps } = require("./canvas");
 const { drawDemo, testSite, cataloguedFolder } = require("./site");
 
 const [pxavu, mkdemo, site, pitool] = process.argv.slice(2);
@@ -36,16 +36,6 @@ async function openCell(page, cell, what) {
   await until(page, () => PxavuPage.pointer !== null, 15000, "the menu again");
 }
 
-async function drop(page, folder) {
-  const cdp = await page.target().createCDPSession();
-  const [left, top, width, height] = await canvasBox(page);
-  const data = { items: [], files: [folder], dragOperationsMask: 1 };
-  for (const type of ["dragEnter", "dragOver", "drop"]) {
-    await cdp.send("Input.dispatchDragEvent", { type, x: left + width / 2, y: top + height / 2, data });
-  }
-  await cdp.detach();
-}
-
 async function main() {
   const work = fs.mkdtempSync(path.join(os.tmpdir(), "pxavu-pointer-"));
   const own = cataloguedFolder(pxavu, mkdemo, pitool, work, "Mine", { tour: Tour });
@@ -63,7 +53,7 @@ async function main() {
           await openCell(page, cells[0], "after the open");
         });
         await step("at " + size + ", after the folder is dropped", async () => {
-          await drop(page, own.folder);
+          await dropOnScreen(page, [own.folder]);
           await until(page, () => PxavuPage.pointer === null, 15000, "the run to start again");
           await waitForPicture(page, "menu", true, "the dropped folder's menu");
           await openCell(page, cells[1], "after the drop");

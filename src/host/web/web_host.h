@@ -50,8 +50,10 @@ class WebHost : public PosixHost {
   void IoErrorStopped(std::string_view fileLine) override;
 
  private:
-  // The clock's counter: the page's microseconds, nudged (web_host.cpp).
+  // The clock's counter: the page's microseconds, nudged to keep step with
+  // the display (web_host.cpp).
   std::uint64_t Counter() const;
+  void FollowDisplay(std::uint64_t frame);
   // Events, input and time (web_input.cpp).
   void AdvanceClock();
   void ServePage();
@@ -63,7 +65,6 @@ class WebHost : public PosixHost {
   void MovePointer(int areaX, int areaY);
   void Drag(int areaDx, int areaDy);
   void SleepUntilChange(std::uint64_t counter);
-  void FollowDisplay(std::uint64_t frame);
 
   // Drawing (web_canvas.cpp).
   void ShowFrame();
