@@ -20,6 +20,7 @@ const element = (id) => document.getElementById(id);
 const area = element("area"), canvas = element("screen");
 
 const notices = createNotices(element("status"), element("notice"));
+element("notice").querySelector("button").addEventListener("click", () => canvas.focus());
 page.note = notices.note;
 page.download = (path, name) => {
   const bytes = FS.readFile(path);

@@ -1,7 +1,8 @@
 // The gallery's service worker: every file of the site is fetched from the
 // server while it can be (so that a picture published again is never shown
 // as it was), kept, and served from what was kept when the server cannot be
-// reached. At its installation it keeps every file the site's manifest names.
+// reached. At its installation it keeps every file the site's manifest names
+// (each on its own: one the server lacks does not keep the others out).
 "use strict";
 
 const CacheName = "pxavu-site";
@@ -26,7 +27,7 @@ async function keepSite() {
   const manifest = await response.clone().json();
   await cache.put("pxavu-site.json", response);
   const names = ["./", ...Object.keys(manifest.files || {})];
-  await cache.addAll(names.map((name) => new Request(name, { cache: "no-cache" })));
+  await Promise.all(names.map((name) => cache.add(new Request(name, { cache: "no-cache" })).catch(() => {})));
 }
 
 self.addEventListener("install", (event) => {
