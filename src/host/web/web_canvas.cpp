@@ -27,8 +27,7 @@ void RgbToRgba(const std::uint8_t* rgb, std::uint8_t* rgba) {
 // in this frame. A frame still waiting when the next retrace begins is drawn
 // at once.
 void WebHost::FrameReady(std::uint64_t frame) {
-  FollowDisplay(frame);
-  bool inRetrace = InRetrace(ClockTicks(clock_, Counter()));
+  bool inRetrace = InRetrace(ClockTicks(clock_, PageMicroseconds()));
   if (!inRetrace) retrace_ = frame;
   if (framePending_ || !inRetrace) ShowFrame();
   framePending_ = inRetrace;

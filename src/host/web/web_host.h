@@ -1,6 +1,5 @@
 // The web host: the program's screen in the page's canvas, real time paced
-// at 60 frames a second from the page's clock (kept in step with the
-// display's refresh where that is 60 Hz), input from the page's events.
+// at 60 frames a second from the page's clock, input from the page's events.
 // The program runs unchanged: when it only polls, the host sleeps through
 // ASYNCIFY and the page goes on.
 #pragma once
@@ -50,10 +49,6 @@ class WebHost : public PosixHost {
   void IoErrorStopped(std::string_view fileLine) override;
 
  private:
-  // The clock's counter: the page's microseconds, nudged to keep step with
-  // the display (web_host.cpp).
-  std::uint64_t Counter() const;
-  void FollowDisplay(std::uint64_t frame);
   // Events, input and time (web_input.cpp).
   void AdvanceClock();
   void ServePage();
@@ -81,7 +76,6 @@ class WebHost : public PosixHost {
   std::uint64_t retrace_ = 0;         // the retrace of the frame shown next
 
   RealClock clock_;
-  std::uint64_t counterOffset_;       // added to the page's microseconds
   std::uint64_t now_ = 0;             // the machine time as of the last poll
   std::uint64_t nextPump_ = 0;        // counter value of the next event check
   std::uint64_t lastInput_ = 0;       // counter value of the last event handled

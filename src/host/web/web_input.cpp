@@ -14,10 +14,10 @@ constexpr int PanStrip = 16;
 }  // namespace
 
 void WebHost::ServePage() {
-  std::uint64_t counter = Counter();
+  std::uint64_t counter = PageMicroseconds();
   if (framePending_ && !InRetrace(ClockTicks(clock_, counter))) {
     ShowFrame();
-    counter = Counter();
+    counter = PageMicroseconds();
   }
   if (counter >= nextPump_) {
     nextPump_ = counter + 1000;
@@ -93,7 +93,7 @@ void WebHost::HandleEvent(const PageEvent& event) {
 
 void WebHost::HandleMatrixKey(int keyNumber, bool down) {
   if (down) {
-    held_.PressKey(keyNumber, ClockTicks(clock_, Counter()));
+    held_.PressKey(keyNumber, ClockTicks(clock_, PageMicroseconds()));
   } else {
     held_.ReleaseKey(keyNumber);
   }
@@ -103,7 +103,7 @@ void WebHost::HandleButton(const PageEvent& event) {
   if (event.C >= 0) MovePointer(event.C, event.D);
   auto bit = static_cast<std::uint8_t>(event.A);
   if (event.B != 0) {
-    held_.PressButton(bit, ClockTicks(clock_, Counter()));
+    held_.PressButton(bit, ClockTicks(clock_, PageMicroseconds()));
   } else {
     held_.ReleaseButton(bit);
   }
@@ -145,15 +145,19 @@ void SleepUntilOpen(std::uint64_t counter, std::uint64_t opens, bool wide) {
 
 }  // namespace
 
-// Sleeps until the retrace bit has changed once (and not twice), or a
-// held-back release is due; the page's events queue up meanwhile. After the
-// end of a retrace there is most of a frame to wake in; the retrace itself
-// lasts about a millisecond. A program that polls only its input never sees
+// Sleeps until the retrace bit has changed once since the program last
+// looked (and not twice), or a held-back release is due; the page's events
+// queue up meanwhile. After the end of a retrace there is most of a frame to
+// wake in; the retrace itself lasts about a millisecond. A program that polls only its input never sees
 // the retrace bit: it sleeps for a frame, or until the next input event;
 // after a second of that (the menu waiting), for IdleSleepMilliseconds.
 void WebHost::SleepUntilChange(std::uint64_t counter) {
   std::uint64_t tick = ClockTicks(clock_, counter);
-  std::uint64_t change = NextRetraceChange(tick);
+  // The next change after the time the program has seen: when it has come
+  // already (the program worked since its last poll), the next poll sees it;
+  // a sleep until the change after would hide this one.
+  std::uint64_t change = NextRetraceChange(now_);
+  if (tick >= change && lastPoll_ == PollKind::PortRead) return;
   std::uint64_t opens = ClockCounter(clock_, change + WakeMarginTicks);
   std::uint64_t closes = ClockCounter(clock_, NextRetraceChange(change));
   bool releaseDue = waitUntil_ > tick;
@@ -167,5 +171,5 @@ void WebHost::SleepUntilChange(std::uint64_t counter) {
   } else {
     SleepUntilOpen(counter, opens, closes - opens >= WideWindowMicroseconds);
   }
-  PumpEvents(Counter());
+  PumpEvents(PageMicroseconds());
 }

@@ -26,16 +26,6 @@ EM_JS(void, JsPlaceScreen, (int x, int y, int width, int height, int stepWidth, 
   PxavuPage.placeScreen(x, y, width, height, stepWidth, stepHeight, smooth !== 0);
 });
 
-// Fills time and period (milliseconds); 0 when the page knows no steady
-// 60 Hz refresh.
-EM_JS(int, JsRefresh, (double* fields), {
-  var refresh = PxavuPage.displayRefresh();
-  if (!refresh) return 0;
-  HEAPF64[fields >> 3] = refresh[0];
-  HEAPF64[(fields >> 3) + 1] = refresh[1];
-  return 1;
-});
-
 EM_JS(int, JsPeekEvent, (int* fields), {
   var event = PxavuPage.events[0];
   if (!event) return 0;
@@ -103,16 +93,6 @@ PageArea PageAreaNow() {
 
 void PagePlaceScreen(const ScreenBox& box, const ScaleSteps& steps) {
   JsPlaceScreen(box.X, box.Y, box.Width, box.Height, steps.Width, steps.Height, steps.Smooth ? 1 : 0);
-}
-
-PageRefresh PageDisplayRefresh() {
-  double fields[2] = {};
-  PageRefresh refresh;
-  if (JsRefresh(fields) == 0) return refresh;
-  refresh.Known = true;
-  refresh.Time = static_cast<std::uint64_t>(fields[0] * 1000.0);
-  refresh.Period = static_cast<std::uint64_t>(fields[1] * 1000.0);
-  return refresh;
 }
 
 PageEvent PagePeekEvent() {

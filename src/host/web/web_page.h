@@ -1,7 +1,6 @@
 // What the web host asks of the page it runs in (web_page.cpp holds the
 // JavaScript side): the page's clock, sleeping until the page has run, the
-// canvas, the display's refresh, the queue of input events, notes and the
-// end of a run.
+// canvas, the queue of input events, notes and the end of a run.
 #pragma once
 
 #include <cstdint>
@@ -46,14 +45,6 @@ PageArea PageAreaNow();
 // Places the screen: its box in device pixels of the screen area, scaled in
 // the two steps (the canvas holds the first step's pixels).
 void PagePlaceScreen(const ScreenBox& box, const ScaleSteps& steps);
-
-// The display's last refresh and its period in page microseconds, when the
-// page has seen it lately and it refreshes at 60 Hz (Known false otherwise).
-struct PageRefresh {
-  bool Known = false;
-  std::uint64_t Time = 0, Period = 0;
-};
-PageRefresh PageDisplayRefresh();
 
 // One event of the page's input queue.
 enum class PageEventKind : int {

@@ -1,10 +1,8 @@
 // The screen in the page: the program's frames shown at the display's next
 // refresh, scaled in the window's two steps (pixels repeated by whole
 // factors into the canvas, which the browser then smooths once to its box),
-// the display's refresh for the host's clock, the 4:3 choice (remembered),
-// fullscreen (the screen alone), and the frame statistics the benchmark
-// reads.
-import { createRefreshClock } from "./display-refresh.js";
+// the 4:3 choice (remembered), fullscreen (the screen alone), and the frame
+// statistics the benchmark reads.
 import { EventKind } from "./program-link.js";
 
 const AspectKey = "pxavu-aspect";
@@ -74,19 +72,12 @@ export function createDisplay(page, link, { area, canvas, aspectBox, fullscreenB
   // Frames are shown at the display's refreshes, which the page asks for
   // only while frames come, and for a second after: an idle page costs the
   // display nothing.
-  const refreshClock = createRefreshClock();
   let refreshing = false, lastDraw = 0;
-  function refresh(time) {
-    refreshClock.tick(time);
+  function refresh() {
     if (pending) show(pending);
-    if (performance.now() - lastDraw < IdleMilliseconds) {
-      requestAnimationFrame(refresh);
-    } else {
-      refreshing = false;
-      refreshClock.pause();
-    }
+    if (performance.now() - lastDraw < IdleMilliseconds) requestAnimationFrame(refresh);
+    else refreshing = false;
   }
-  page.displayRefresh = refreshClock.sixtyHertz;
 
   page.draw = (rgba, pointer, retrace, lag, now) => {
     if (pending) ++page.replacedFrames;
