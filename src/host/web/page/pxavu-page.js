@@ -31,6 +31,7 @@ page.download = (path, name) => {
   document.body.appendChild(link);
   link.click();
   link.remove();
+  setTimeout(() => URL.revokeObjectURL(link.href), 10000);
   notices.note("saved " + name);
 };
 
@@ -75,9 +76,7 @@ element("forget").addEventListener("click", async () => {
 });
 
 // The start: the program with the site's collection, or a test mode.
-const loading = startLoading(notices.note);
-openDatabase();  // meanwhile
-async function start() {
+async function start(loading) {
   const program = {
     print: (text) => console.log(text),
     printErr: (text) => {
@@ -102,7 +101,12 @@ async function start() {
   notices.show("This site holds no collection: open a folder of Pi pictures, or drop one here.");
 }
 
-start().catch((error) => {
-  console.error(error);
-  notices.show("PXAVU could not start: " + error.message);
-});
+// From a file the page cannot load its program; index.html says so.
+if (location.protocol !== "file:") {
+  const loading = startLoading(notices.note);
+  openDatabase();  // meanwhile
+  start(loading).catch((error) => {
+    console.error(error);
+    notices.show("PXAVU could not start: " + error.message);
+  });
+}
