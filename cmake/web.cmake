@@ -1,15 +1,11 @@
 # The browser version (emcmake cmake -DPXAVU_WEB=ON): the program's rooms,
 # the hosts a page can have (files, the shared parts without libpng, scripted
 # runs, the tool host for cataloguing a folder) and the web host, linked into
-# pxavu.js and pxavu.wasm; site/ gets the page and the collection's data file.
+# pxavu.js and pxavu.wasm; site/ gets the page and the font's data file
+# (tools/web/publish-collection adds a collection).
 #
-# PXAVU_WEB_COLLECTION   the folder bundled into the data file (its list file
-#                        is PXAVU_WEB_LIST, default pxavu.lst)
 # PXAVU_WEB_FONT         the glyph file of the page's text layer: the subset
 #                        of the code page 932 glyphs a native build makes
-
-set(PXAVU_WEB_COLLECTION "" CACHE PATH "The collection folder the page bundles")
-set(PXAVU_WEB_LIST "pxavu.lst" CACHE STRING "The list file of the bundled collection")
 set(PXAVU_WEB_FONT "${PXAVU_SOURCE_DIR}/build/pxavu-font.hex" CACHE FILEPATH
     "The glyph file of the page (<native build>/pxavu-font.hex)")
 
@@ -49,7 +45,7 @@ if(ASYNCIFY_REMOVE_JOINED)
   set(ASYNCIFY_REMOVE_OPTION "SHELL:-s ASYNCIFY_REMOVE=[${ASYNCIFY_REMOVE_JOINED}]")
 endif()
 
-add_executable(pxavu_web tools/web/pxavu_web_main.cpp tools/web/decode_timing.cpp)
+add_executable(pxavu_web tools/web/pxavu_web_main.cpp tools/web/decode_timing.cpp tools/web/collection_files.cpp)
 target_link_libraries(pxavu_web PRIVATE pxavu_host_web pxavu_web_catalogue)
 set_target_properties(pxavu_web PROPERTIES OUTPUT_NAME pxavu SUFFIX ".js"
                       RUNTIME_OUTPUT_DIRECTORY ${PXAVU_WEB_SITE})
@@ -57,11 +53,13 @@ target_link_options(pxavu_web PRIVATE
   -sASYNCIFY -sASYNCIFY_STACK_SIZE=262144 ${ASYNCIFY_REMOVE_OPTION}
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=33554432
   -sFORCE_FILESYSTEM=1 -sEXIT_RUNTIME=0
-  -sEXPORTED_FUNCTIONS=_main,_WebKeyKind,_WebTimeDecoding,_malloc,_free
-  -sEXPORTED_RUNTIME_METHODS=FS,stringToUTF8,lengthBytesUTF8,HEAPF64)
+  -sEXPORTED_FUNCTIONS=_main,_WebKeyKind,_WebCatalogueFolder,_WebCollectionContents,_WebTimeDecoding,_malloc,_free
+  -sEXPORTED_RUNTIME_METHODS=FS,stringToUTF8,lengthBytesUTF8,UTF8ToString,HEAPU8,HEAPF64)
 
-# The page and the bundled collection's data file.
+# The page. The test modes stay out of the site (the browser tests add them
+# to their copies).
 file(GLOB PAGE_FILES CONFIGURE_DEPENDS ${PXAVU_SOURCE_DIR}/src/host/web/page/*)
+list(FILTER PAGE_FILES EXCLUDE REGEX "/test-hooks\\.js$")
 set(PAGE_OUTPUTS "")
 foreach(page ${PAGE_FILES})
   get_filename_component(name ${page} NAME)
@@ -72,29 +70,15 @@ foreach(page ${PAGE_FILES})
 endforeach()
 add_custom_target(pxavu_web_page ALL DEPENDS ${PAGE_OUTPUTS})
 
-# Data files: the glyphs of the text layer, and the bundled collection (a
-# test can package another collection beside the same page and font).
+# The glyphs of the text layer as a data file.
 find_program(FILE_PACKAGER file_packager.py PATHS /usr/share/emscripten/tools ${EMSCRIPTEN_ROOT_PATH}/tools
              REQUIRED)
+set(PACKAGE_DATA python3 ${PXAVU_SOURCE_DIR}/tools/web/package-data ${FILE_PACKAGER})
 add_custom_command(
   OUTPUT ${PXAVU_WEB_SITE}/pxavu-font.data ${PXAVU_WEB_SITE}/pxavu-font.js
-  COMMAND python3 ${FILE_PACKAGER} ${PXAVU_WEB_SITE}/pxavu-font.data --no-node
+  COMMAND ${PACKAGE_DATA} ${PXAVU_WEB_SITE}/pxavu-font.data --no-node
           --preload ${PXAVU_WEB_FONT}@/font/pxavu-font.hex
           --js-output=${PXAVU_WEB_SITE}/pxavu-font.js
   DEPENDS ${PXAVU_WEB_FONT}
   VERBATIM)
 add_custom_target(pxavu_web_font ALL DEPENDS ${PXAVU_WEB_SITE}/pxavu-font.data)
-
-if(PXAVU_WEB_COLLECTION)
-  file(GLOB_RECURSE COLLECTION_FILES CONFIGURE_DEPENDS ${PXAVU_WEB_COLLECTION}/*)
-  add_custom_command(
-    OUTPUT ${PXAVU_WEB_SITE}/pxavu.data ${PXAVU_WEB_SITE}/pxavu-data.js
-    COMMAND python3 ${FILE_PACKAGER} ${PXAVU_WEB_SITE}/pxavu.data --no-node
-            --preload ${PXAVU_WEB_COLLECTION}@/collection
-            --js-output=${PXAVU_WEB_SITE}/pxavu-data.js
-    DEPENDS ${COLLECTION_FILES}
-    VERBATIM)
-  add_custom_target(pxavu_web_data ALL DEPENDS ${PXAVU_WEB_SITE}/pxavu.data)
-  file(GENERATE OUTPUT ${PXAVU_WEB_SITE}/pxavu-list.js
-       CONTENT "var PXAVU_LIST = \"${PXAVU_WEB_LIST}\";\n")
-endif()

@@ -18,23 +18,32 @@ function findChromium() {
   return null;
 }
 
-// Serves folder on a free port of 127.0.0.1; resolves to { url, stop }.
-function serve(folder) {
+// Serves folder on a free port of 127.0.0.1, or on the port given; resolves
+// to { url, port, stop }.
+function serve(folder, port) {
   return new Promise((resolve, reject) => {
-    const server = spawn("python3", ["-u", "-m", "http.server", "0", "--bind", "127.0.0.1", "--directory", folder],
+    const server = spawn("python3", ["-u", "-m", "http.server", String(port || 0), "--bind", "127.0.0.1",
+                                     "--directory", folder],
                          { stdio: ["ignore", "pipe", "ignore"] });
     let text = "";
+    const ended = new Promise((done) => server.once("exit", done));
+    const stop = () => {
+      server.kill();
+      return ended;
+    };
     server.stdout.on("data", (chunk) => {
       text += chunk;
       const found = /port (\d+)/.exec(text);
-      if (found) resolve({ url: "http://127.0.0.1:" + found[1] + "/", stop: () => server.kill() });
+      if (found) resolve({ url: "http://127.0.0.1:" + found[1] + "/", port: Number(found[1]), stop });
     });
-    server.on("exit", (code) => reject(new Error("http.server ended with " + code)));
+    ended.then((code) => reject(new Error("http.server ended with " + code)));
   });
 }
 
-async function launch(executablePath) {
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), "pxavu-chromium-"));
+// A headless chromium on a profile of its own, removed when it closes, or on
+// the profile folder given (a returning visitor's), which is kept.
+async function launch(executablePath, keptProfile) {
+  const profile = keptProfile || fs.mkdtempSync(path.join(os.tmpdir(), "pxavu-chromium-"));
   const args = ["--disable-gpu", "--disable-background-networking", "--disable-component-update",
                 "--disable-sync", "--no-first-run", "--user-data-dir=" + profile,
                 "--window-size=1400,1000"];
@@ -43,7 +52,7 @@ async function launch(executablePath) {
   const close = browser.close.bind(browser);
   browser.close = async () => {
     await close();
-    fs.rmSync(profile, { recursive: true, force: true });
+    if (!keptProfile) fs.rmSync(profile, { recursive: true, force: true });
   };
   return browser;
 }

@@ -11,7 +11,7 @@ const { launch, findChromium, serve, until } = require("./browser");
 // leaving out the arrow where the frame has one.
 function canvasShows(name, withArrow) {
   const expected = window.expectedPictures[name];
-  const shown = document.getElementById("screen").getContext("2d").getImageData(0, 0, 640, 400).data;
+  const shown = PxavuPage.screenPixels();
   const arrow = PxavuPage.pointer;
   if (withArrow !== (arrow !== null)) return false;
   for (let y = 0; y < 400; ++y) {
@@ -54,11 +54,23 @@ async function pagePoint(page, x, y) {
   return [box[0] + (x + 0.5) * box[2] / 640, box[1] + (y + 0.5) * box[3] / 400];
 }
 
+// Drops files or folders (host paths) onto the middle of the screen, as the
+// browser's own drag and drop does.
+async function dropOnScreen(page, files) {
+  const cdp = await page.target().createCDPSession();
+  const [left, top, width, height] = await canvasBox(page);
+  const data = { items: [], files, dragOperationsMask: 1 };
+  for (const type of ["dragEnter", "dragOver", "drop"]) {
+    await cdp.send("Input.dispatchDragEvent", { type, x: left + width / 2, y: top + height / 2, data });
+  }
+  await cdp.detach();
+}
+
 // What the canvas showed when a step failed, for a look.
 async function saveCanvas(browser, file) {
   const [page] = (await browser.pages()).slice(-1);
-  const data = await page.evaluate(() =>
-    Array.from(document.getElementById("screen").getContext("2d").getImageData(0, 0, 640, 400).data));
+  const data = await page.evaluate(() => (window.PxavuPage && PxavuPage.screenPixels ? Array.from(PxavuPage.screenPixels())
+                                                                                       : new Array(640 * 400 * 4).fill(0)));
   const png = new PNG({ width: 640, height: 400 });
   png.data = Buffer.from(data);
   const temporary = file + "." + process.pid + ".tmp";
@@ -67,13 +79,15 @@ async function saveCanvas(browser, file) {
   console.log("the canvas is in " + file);
 }
 
-// Opens the site in folder in a new browser and runs body(page, step) on its
-// page; step(what, work) runs one checked step and logs it. A failure is
-// reported with the steps done, the canvas saved as failureImage and the exit
-// code set to 1. The browser and the server are stopped either way.
-async function runPageSteps(folder, failureImage, body) {
+// Opens the site in folder in a new browser and runs body(page, step,
+// browser, server) on its page; step(what, work) runs one checked step and
+// logs it. A failure is reported with the steps done, the canvas saved as
+// failureImage and the exit code set to 1. The browser and the server are
+// stopped either way. options: viewport (puppeteer's), profile (a kept
+// profile folder), address (default index.html).
+async function runPageSteps(folder, failureImage, body, options = {}) {
   const server = await serve(folder);
-  const browser = await launch(findChromium());
+  const browser = await launch(findChromium(), options.profile);
   const steps = [];
   const step = async (what, work) => {
     await work();
@@ -83,8 +97,9 @@ async function runPageSteps(folder, failureImage, body) {
   try {
     const page = await browser.newPage();
     page.on("pageerror", (error) => console.log("page error: " + error.message));
-    await page.goto(server.url + "index.html");
-    await body(page, step, browser);
+    if (options.viewport) await page.setViewport(options.viewport);
+    await page.goto(server.url + (options.address || "index.html"));
+    await body(page, step, browser, server);
   } catch (error) {
     console.log("FAILED after " + steps.length + " steps: " + error.message);
     await saveCanvas(browser, failureImage);
@@ -95,4 +110,4 @@ async function runPageSteps(folder, failureImage, body) {
   }
 }
 
-module.exports = { givePictures, waitForPicture, canvasBox, pagePoint, runPageSteps };
+module.exports = { givePictures, waitForPicture, canvasBox, pagePoint, dropOnScreen, runPageSteps };

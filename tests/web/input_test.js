@@ -1,11 +1,11 @@
-// The page in real time with real input: the demo's menu comes up, a click
-// on a cell opens its picture, a key closes it, touch taps, drags and taps
-// with two fingers, losing the focus releases a held key, and the quit key's
-// exit code reaches the page. Then the menu
-// pages kept in the browser's storage and forgotten, and a folder of the
-// user's without a list file, catalogued in the page. What the canvas shows
-// is compared with native headless snapshots.
-// Usage: node input_test.js PXAVU MKDEMO SITE SCRIPT PITOOL
+// The page in real time with the mouse and the keyboard: the demo's menu
+// comes up, a click on a cell opens its picture, a key closes it, F12 saves
+// a screenshot, losing the focus releases a held key, the browser keeps its
+// own keys (with Ctrl, Alt or Meta, and F5 and F11), and the quit key's exit
+// code reaches the page, which offers to start again. Then the menu pages
+// kept in the browser's storage, and forgotten. What the canvas shows is
+// compared with native headless snapshots.
+// Usage: node input_test.js PXAVU MKDEMO SITE SCRIPT
 "use strict";
 const fs = require("fs");
 const os = require("os");
@@ -13,9 +13,9 @@ const path = require("path");
 const { PNG } = require("pngjs");
 const { until } = require("./browser");
 const { givePictures, waitForPicture, pagePoint, runPageSteps } = require("./canvas");
-const { drawDemo, testSite, nativeSnapshots, cataloguedFolder } = require("./site");
+const { drawDemo, testSite, nativeSnapshots } = require("./site");
 
-const [pxavu, mkdemo, site, script, pitool] = process.argv.slice(2);
+const [pxavu, mkdemo, site, script] = process.argv.slice(2);
 
 function nativeSnapshot(work, names) {
   const snapshots = nativeSnapshots(pxavu, mkdemo, script, work);
@@ -26,10 +26,8 @@ function nativeSnapshot(work, names) {
 
 async function main() {
   const work = fs.mkdtempSync(path.join(os.tmpdir(), "pxavu-input-"));
-  const expected = nativeSnapshot(work, ["03-menu-page0", "04-hover", "05-picture", "06-panorama-corner"]);
-  const own = cataloguedFolder(pxavu, mkdemo, pitool, work, "Mine");
-  expected["own-menu"] = own.menu;
-  const folder = testSite(site, drawDemo(mkdemo, work, "web"));
+  const expected = nativeSnapshot(work, ["03-menu-page0", "04-hover", "05-picture"]);
+  const folder = testSite(path.dirname(pxavu), site, drawDemo(mkdemo, work, "web"));
   try {
     await runPageSteps(folder, path.join(os.tmpdir(), "pxavu-input-failure.png"), async (page, step, browser) => {
       await givePictures(page, expected);
@@ -74,25 +72,6 @@ async function main() {
           throw new Error("the screenshot is not the menu as the headless snapshot has it");
         }
       });
-      await step("touch: a tap opens the panorama, a drag pans it, a two-finger tap (both buttons) closes it", async () => {
-        const cdp = await page.target().createCDPSession();
-        await cdp.send("Emulation.setTouchEmulationEnabled", { enabled: true, maxTouchPoints: 2 });
-        const touch = (type, touchPoints) => cdp.send("Input.dispatchTouchEvent", { type, touchPoints });
-        const [x, y] = await pagePoint(page, 200, 360);
-        await touch("touchStart", [{ x, y }]);
-        await touch("touchEnd", []);
-        await waitForPicture(page, "06-panorama-corner", false, "the panorama after a tap");
-        // In a large picture one button pans; only both close it.
-        for (let i = 1; i <= 10; ++i) await touch(i === 1 ? "touchStart" : "touchMove", [{ x: x - 20 * i, y: y - 12 * i }]);
-        await touch("touchEnd", []);
-        await until(page, (picture) => !(window.canvasShowsPicture)(picture, false), 5000, "the drag to pan",
-                    "06-panorama-corner");
-        await touch("touchStart", [{ x, y, id: 1 }, { x: x + 40, y: y + 10, id: 2 }]);
-        await touch("touchEnd", []);
-        await until(page, () => PxavuPage.pointer !== null, 15000, "the menu after a two-finger tap");
-        await cdp.send("Emulation.setTouchEmulationEnabled", { enabled: false });
-        await cdp.detach();
-      });
       await step("losing the focus releases a held key", async () => {
         // Down held moves the pointer one row; the menu then waits for every
         // key to be let go before it takes the next one.
@@ -111,12 +90,37 @@ async function main() {
         await until(page, (x) => PxavuPage.pointer && PxavuPage.pointer[0] > x, 5000, "Right to move the pointer", startX);
         await page.keyboard.up("ArrowDown");
       });
+      await step("keys with Ctrl, Alt or Meta, F5 and F11 are the browser's; Escape and the machine's keys the program's",
+                 async () => {
+        await page.evaluate(() => {
+          window.keysLeft = [];
+          window.addEventListener("keydown", (event) => window.keysLeft.push([event.code, !event.defaultPrevented]));
+        });
+        const chords = [["Control", "KeyS"], ["Control", "KeyH"], ["Alt", "ArrowLeft"], ["Control", "PageDown"],
+                        ["Meta", "KeyS"], [null, "F5"], [null, "F11"], [null, "ArrowLeft"], [null, "KeyS"]];
+        for (const [modifier, key] of chords) {
+          if (modifier) await page.keyboard.down(modifier);
+          await page.keyboard.press(key);
+          if (modifier) await page.keyboard.up(modifier);
+        }
+        const left = await page.evaluate(() => window.keysLeft.filter(([code]) => !/Control|Alt|Meta/.test(code)));
+        const wanted = chords.map(([modifier, key]) => [key, modifier !== null || /^F/.test(key)]);
+        if (JSON.stringify(left) !== JSON.stringify(wanted)) throw new Error("left to the browser: " + JSON.stringify(left));
+        // The plain S started the slideshow; the chords before it did nothing.
+        await until(page, () => PxavuPage.pointer === null, 5000, "S to start the slideshow");
+        await page.keyboard.down("Space");
+        await until(page, () => PxavuPage.pointer !== null, 10000, "the held Space to stop it");
+        await page.keyboard.up("Space");
+        if ((await page.evaluate(() => PxavuPage.exitCode)) !== null) throw new Error("the program ended");
+      });
       await step("the exit code reaches the page", async () => {
         await page.keyboard.press("Escape");
         await until(page, () => PxavuPage.exitCode !== null, 10000, "the program to end");
         const code = await page.evaluate(() => PxavuPage.exitCode);
-        const text = await page.evaluate(() => document.getElementById("status").textContent);
-        if (code !== 0 || !/exit code 0/.test(text)) throw new Error("exit code " + code + ", status \"" + text + "\"");
+        const text = await page.evaluate(() => document.getElementById("notice").textContent);
+        if (code !== 0 || !/quit/.test(text) || !/Start again/.test(text)) {
+          throw new Error("exit code " + code + ", notice \"" + text + "\"");
+        }
       });
       await step("the menu page the program wrote is there on the next visit", async () => {
         await page.reload();
@@ -131,12 +135,6 @@ async function main() {
         await until(page, () => PxavuPage.restored !== null, 10000, "the stored pages");
         const restored = await page.evaluate(() => PxavuPage.restored);
         if (restored.length !== 0) throw new Error("restored: " + restored.join(" "));
-      });
-      await step("a folder without a list file is catalogued and shown", async () => {
-        await givePictures(page, { "own-menu": expected["own-menu"] });
-        const input = await page.$("#folder-input");
-        await input.uploadFile(own.folder);
-        await waitForPicture(page, "own-menu", true, "the folder's menu");
       });
     });
   } finally {

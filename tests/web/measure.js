@@ -1,9 +1,10 @@
 // The web version's speed and size, a benchmark run by hand (not a test):
 //   node tests/web/measure.js SITE DECODE_TIMING [PXAVU_BENCH]
-// SITE is build-web/site with the demo bundled; DECODE_TIMING the native
-// build's decode_timing, PXAVU_BENCH its pxavu_bench (default: beside
-// DECODE_TIMING), which writes the codec benchmark's pictures. Prints one
-// line per figure.
+// SITE is build-web/site with the demo published (make web); DECODE_TIMING
+// the native build's decode_timing, PXAVU_BENCH its pxavu_bench (default:
+// beside DECODE_TIMING), which writes the codec benchmark's pictures. The
+// page runs from a copy of SITE with its test modes. Prints one line per
+// figure.
 "use strict";
 const { execFileSync } = require("child_process");
 const fs = require("fs");
@@ -12,12 +13,13 @@ const path = require("path");
 const zlib = require("zlib");
 const { launch, findChromium, serve, until } = require("./browser");
 
-const [site, decodeTiming, benchArgument] = process.argv.slice(2);
+const [publishedSite, decodeTiming, benchArgument] = process.argv.slice(2);
+const TestHooks = path.join(__dirname, "..", "..", "src", "host", "web", "page", "test-hooks.js");
 const pxavuBench = benchArgument || path.join(path.dirname(decodeTiming), "pxavu_bench");
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 const kb = (bytes) => (bytes / 1024).toFixed(1) + " KB";
 
-function sizes() {
+function sizes(site) {
   const gz = (name) => zlib.gzipSync(fs.readFileSync(path.join(site, name)), { level: 9 }).length;
   const raw = (name) => fs.statSync(path.join(site, name)).size;
   const program = gz("pxavu.wasm") + gz("pxavu.js");
@@ -25,9 +27,37 @@ function sizes() {
               "; raw " + kb(raw("pxavu.wasm") + raw("pxavu.js")) + ")");
   console.log("demo data file pxavu.data: " + kb(raw("pxavu.data")) + " (gzipped " + kb(gz("pxavu.data")) + ")");
   console.log("font data file pxavu-font.data: " + kb(raw("pxavu-font.data")) + " (gzipped " + kb(gz("pxavu-font.data")) + ")");
-  const page = ["index.html", "pxavu-page.js", "pxavu.css", "pxavu-data.js", "pxavu-font.js", "pxavu-list.js"]
-    .reduce((sum, name) => sum + gz(name), 0);
-  console.log("page files gzipped: " + kb(page));
+  const pageFiles = fs.readdirSync(site).filter((n) => /\.(html|css|js|json)$/.test(n) && n !== "pxavu.js" && n !== "test-hooks.js");
+  console.log("page files gzipped (" + pageFiles.length + " files): " + kb(pageFiles.reduce((sum, name) => sum + gz(name), 0)));
+}
+
+// A slideshow of the demo for `seconds`: the frames shown at the display's
+// refreshes, those the program made that a newer one replaced before a
+// refresh (display frames missed), and those shown a refresh later than the
+// one after the frame before them.
+async function slideshow(chromium, url, seconds) {
+  const browser = await launch(chromium);
+  const page = await browser.newPage();
+  await page.goto(url);
+  await until(page, () => PxavuPage.pointer !== null, 20000, "the menu");
+  await sleep(1000);
+  const [mark, replacedBefore] = await page.evaluate(() => [performance.now(), PxavuPage.replacedFrames]);
+  await page.keyboard.press("KeyS");
+  await sleep(seconds * 1000);
+  const shown = await framesDrawn(page, mark, 1e12);
+  const replaced = (await page.evaluate(() => PxavuPage.replacedFrames)) - replacedBefore;
+  const lags = await page.evaluate((m) => PxavuPage.drawLags.filter((l, i) => PxavuPage.drawTimes[i] > m), mark);
+  await browser.close();
+  let late = 0;
+  for (let i = 1; i < shown.length; ++i) {
+    if (shown[i].retrace - shown[i - 1].retrace === 1 && shown[i].time - shown[i - 1].time > 1.5 * FrameMs) ++late;
+  }
+  const retraces = shown[shown.length - 1].retrace - shown[0].retrace;
+  const span = (shown[shown.length - 1].time - shown[0].time) / 1000;
+  console.log("slideshow, " + seconds + " s: " + shown.length + " frames shown over " + retraces + " retraces (" +
+              (retraces / span).toFixed(2) + " Hz); " + replaced + " replaced before a refresh showed them, " + late +
+              " shown a refresh late; the machine clock lost " + ((lags[lags.length - 1] - lags[0]) / FrameMs).toFixed(1) +
+              " frames to the page's meanwhile");
 }
 
 // CPU seconds of a process and all its descendants, from /proc.
@@ -94,7 +124,10 @@ function longestRun(frames) {
 }
 
 async function main() {
-  sizes();
+  sizes(publishedSite);
+  const site = fs.mkdtempSync(path.join(os.tmpdir(), "pxavu-measure-site-"));
+  fs.cpSync(publishedSite, site, { recursive: true });
+  fs.copyFileSync(TestHooks, path.join(site, "test-hooks.js"));
   const server = await serve(site);
   const chromium = findChromium();
   try {
@@ -146,6 +179,7 @@ async function main() {
                 afterLags[afterLags.length - 1].toFixed(1) + " ms (" +
                 ((afterLags[afterLags.length - 1] - afterLags[0]) / (1000 / 60)).toFixed(2) + " frames lost)");
     await browser.close();
+    await slideshow(chromium, server.url + "index.html", 30);
 
     // The decoder in the page against native: on the demo's pictures, and
     // on the codec benchmark's own pictures (pxavu_bench writes them).
@@ -170,7 +204,8 @@ async function main() {
       fs.rmSync(demo, { recursive: true, force: true });
     }
   } finally {
-    server.stop();
+    await server.stop();
+    fs.rmSync(site, { recursive: true, force: true });
   }
 }
 

@@ -25,7 +25,7 @@ async function main() {
   const work = fs.mkdtempSync(path.join(os.tmpdir(), "pxavu-pixels-"));
   const snapshots = nativeSnapshots(pxavu, mkdemo, script, work);
   const names = fs.readdirSync(snapshots).sort();
-  const folder = testSite(site, drawDemo(mkdemo, work, "web"), { "tour.script": script });
+  const folder = testSite(path.dirname(pxavu), site, drawDemo(mkdemo, work, "web"), { "tour.script": script });
   const server = await serve(folder);
   const browser = await launch(findChromium());
   let failures = 0;

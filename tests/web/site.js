@@ -9,7 +9,9 @@ const os = require("os");
 const path = require("path");
 const { PNG } = require("pngjs");
 
-const Packager = process.env.FILE_PACKAGER || "/usr/share/emscripten/tools/file_packager.py";
+const Source = path.join(__dirname, "..", "..");
+const Publish = path.join(Source, "tools", "web", "publish-collection");
+const TestHooks = path.join(Source, "src", "host", "web", "page", "test-hooks.js");
 
 // Draws the demo collection into a new folder under parent; returns its path.
 function drawDemo(mkdemo, parent, name) {
@@ -18,18 +20,25 @@ function drawDemo(mkdemo, parent, name) {
   return folder;
 }
 
-// Copies site into a temporary folder and packages collection there as the
-// bundled one; extra files (name -> path) go beside the page.
-function testSite(site, collection, extra) {
+// Publishes collection in the site in folder, as `make web COLLECTION=DIR`
+// does; native is the native build (with web_collection).
+function publish(native, folder, collection) {
+  execFileSync("python3", [Publish, native, folder, collection], { stdio: "ignore" });
+}
+
+// Copies site into a temporary folder, with the page's test modes, and
+// publishes collection there; extra files (name -> path) go beside the page.
+// native is the native build.
+function testSite(native, site, collection, extra) {
   const folder = fs.mkdtempSync(path.join(os.tmpdir(), "pxavu-site-"));
   for (const name of fs.readdirSync(site)) {
-    if (name !== "pxavu.data" && name !== "pxavu-data.js") fs.copyFileSync(path.join(site, name), path.join(folder, name));
+    if (!["pxavu.data", "pxavu-data.js", "pxavu-site.json"].includes(name)) {
+      fs.copyFileSync(path.join(site, name), path.join(folder, name));
+    }
   }
-  execFileSync("python3", [Packager, path.join(folder, "pxavu.data"), "--no-node",
-                           "--preload", collection + "@/collection",
-                           "--js-output=" + path.join(folder, "pxavu-data.js")], { stdio: "ignore" });
-  fs.writeFileSync(path.join(folder, "pxavu-list.js"), 'var PXAVU_LIST = "pxavu.lst";\n');
+  fs.copyFileSync(TestHooks, path.join(folder, "test-hooks.js"));
   for (const [name, from] of Object.entries(extra || {})) fs.copyFileSync(from, path.join(folder, name));
+  publish(native, folder, collection);
   return folder;
 }
 
@@ -46,32 +55,49 @@ function nativeSnapshots(pxavu, mkdemo, script, parent) {
   return snapshots;
 }
 
-// A folder of three of the demo's pictures and no list file, named name
-// (the menu shows it), with extra files (relative path -> text) in it; and
-// the menu native pxavu shows once pitool has catalogued a copy of it.
-function cataloguedFolder(pxavu, mkdemo, pitool, work, name, extra) {
+// What native pxavu shows of the collection in folder on a headless tour
+// (script lines, each snapshot NAME.png): the RGBA of each, by NAME.
+function nativeTour(pxavu, folder, lines, work) {
+  const script = fs.mkdtempSync(path.join(work, "tour-"));
+  fs.writeFileSync(path.join(script, "tour.script"), lines.join("\n") + "\n");
+  const snapshots = path.join(script, "snapshots");
+  const env = Object.assign({}, process.env);
+  delete env.COMSPEC;
+  try {
+    execFileSync(pxavu, ["--headless", "--script", path.join(script, "tour.script"), "--snapshots", snapshots,
+                         "pxavu.lst"], { cwd: folder, env, stdio: "ignore" });
+  } catch (error) {
+    if (error.status !== 124) throw error;  // the script ran out before the program ended
+  }
+  const shown = {};
+  for (const name of fs.readdirSync(snapshots)) {
+    shown[name.replace(/\.png$/, "")] = PNG.sync.read(fs.readFileSync(path.join(snapshots, name))).data;
+  }
+  return shown;
+}
+
+const MenuTour = ["wait 120", "snap menu.png", "type pf5", "wait 20"];
+
+// A folder of some of the demo's pictures and no list file, named name (the
+// menu shows it), with extra files (relative path -> text) in it; and what
+// native pxavu shows of a catalogued copy of it on the tour (by default its
+// menu, as "menu").
+function cataloguedFolder(pxavu, mkdemo, pitool, work, name, options = {}) {
+  const { extra = {}, pictures = ["cat.pi", "julia.pi", "tree.pi"], tour = MenuTour } = options;
   const demo = drawDemo(mkdemo, work, name + "-demo");
   const folder = path.join(work, name + "-web", name);
   const copy = path.join(work, name + "-native", name);
   for (const target of [folder, copy]) {
     fs.mkdirSync(target, { recursive: true });
-    for (const picture of ["cat.pi", "julia.pi", "tree.pi"]) {
-      fs.copyFileSync(path.join(demo, picture), path.join(target, picture));
-    }
-    for (const [file, text] of Object.entries(extra || {})) {
+    for (const picture of pictures) fs.copyFileSync(path.join(demo, picture), path.join(target, picture));
+    for (const [file, text] of Object.entries(extra)) {
       fs.mkdirSync(path.dirname(path.join(target, file)), { recursive: true });
       fs.writeFileSync(path.join(target, file), text);
     }
   }
   execFileSync(pitool, ["catalogue", copy], { stdio: "ignore" });
-  const tour = path.join(work, name + ".script");
-  const snapshots = path.join(work, name + "-snapshots");
-  fs.writeFileSync(tour, "wait 120\nsnap menu.png\ntype pf5\nwait 20\n");
-  const env = Object.assign({}, process.env);
-  delete env.COMSPEC;
-  execFileSync(pxavu, ["--headless", "--script", tour, "--snapshots", snapshots, "pxavu.lst"],
-               { cwd: copy, env, stdio: "ignore" });
-  return { folder, menu: PNG.sync.read(fs.readFileSync(path.join(snapshots, "menu.png"))).data };
+  const shown = nativeTour(pxavu, copy, tour, work);
+  return { folder, shown, menu: shown.menu };
 }
 
-module.exports = { drawDemo, testSite, nativeSnapshots, cataloguedFolder };
+module.exports = { drawDemo, testSite, publish, nativeSnapshots, nativeTour, cataloguedFolder };

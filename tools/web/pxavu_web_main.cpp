@@ -1,25 +1,49 @@
-// The browser version's entry: the web host's page, with pitool's catalogue
-// for a folder the user loads that has no list file, and the decoder's timed
-// run for the page's benchmark mode.
+// The browser version's entry: the web host's page, and what the page calls
+// while the program waits for a run: pitool's catalogue for a folder of the
+// user's without a list file, the files a collection uses, and the decoder's
+// timed run for the page's benchmark mode.
 #include <emscripten.h>
+#include <unistd.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <string>
-#include <vector>
 
 #include "host/web/web_run.h"
-#include "pitool/pitool_catalogue.h"
 #include "pitool/pitool_session.h"
+#include "web/collection_files.h"
 #include "web/decode_timing.h"
 
 namespace {
 
-int CatalogueFolder(const std::string& folder) { return RunCatalogue({folder}); }
+char* CopyForPage(const std::string& text) {
+  auto* bytes = static_cast<char*>(std::malloc(text.size() + 1));
+  if (bytes != nullptr) std::memcpy(bytes, text.c_str(), text.size() + 1);
+  return bytes;
+}
 
 }  // namespace
 
-// For the benchmark mode (?bench), called while the program waits for a run:
-// fills seconds[0] (PiDecode) and seconds[1] (PiLoad); returns the megapixels
-// of the picture, 0 when it cannot be decoded.
+// Writes folder/pxavu.lst (and menu.pi, doc.pi where missing); returns
+// pitool's exit code.
+extern "C" EMSCRIPTEN_KEEPALIVE int WebCatalogueFolder(const char* folder) { return RunCatalogue({folder}); }
+
+// The collection in folder with its list file: "ok", the title and the files
+// it uses, one a line; or "error" and the reason. The page frees the text.
+extern "C" EMSCRIPTEN_KEEPALIVE char* WebCollectionContents(const char* folder, const char* list,
+                                                            const char* folderName) {
+  CollectionContents contents;
+  std::string reason;
+  if (chdir(folder) != 0) return CopyForPage("error\nno folder " + std::string(folder));
+  if (!ReadCollectionContents(list, folderName, contents, reason)) return CopyForPage("error\n" + reason);
+  std::string text = "ok\n" + contents.Title;
+  for (const std::string& file : contents.Files) text += "\n" + file;
+  return CopyForPage(text);
+}
+
+// For the benchmark mode (?bench): fills seconds[0] (PiDecode) and
+// seconds[1] (PiLoad); returns the megapixels of the picture, 0 when it
+// cannot be decoded.
 extern "C" EMSCRIPTEN_KEEPALIVE double WebTimeDecoding(const char* path, int runs, double* seconds) {
   DecodeTiming timing = TimeDecoding(path, runs);
   seconds[0] = timing.DecodeSeconds;
@@ -27,4 +51,4 @@ extern "C" EMSCRIPTEN_KEEPALIVE double WebTimeDecoding(const char* path, int run
   return timing.Ok ? timing.Megapixels : 0;
 }
 
-int main() { RunWebPage(CatalogueFolder); }
+int main() { RunWebPage(); }

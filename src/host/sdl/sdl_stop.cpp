@@ -3,6 +3,7 @@
 // until a key, a mouse button or the close box; only then does the program
 // end. Started from a desktop, the user would otherwise see the window vanish.
 #include "host/sdl/sdl_window.h"
+#include "host/shared/stop_screen.h"
 #include "machine/console.h"
 #include "machine/machine.h"
 
@@ -11,11 +12,7 @@ void SdlHost::IoErrorStopped(std::string_view fileLine) {
   // went to standard output, and there is nothing in the window to keep.
   if (window_ == nullptr || !Console().TextLayerActive) return;
   if (!fileLine.empty()) ConsoleWriteBytes(fileLine);
-  // The pictures are dimmed, as under a document, so that the lines stand
-  // out; the program is over, nothing reads the palette again.
-  for (auto& entry : Machine().Palette) {
-    for (std::uint8_t& level : entry) level = static_cast<std::uint8_t>(level * 15 / 31);
-  }
+  DimScreenForStop();
   SetTitle("stopped: press a key to close");
   WaitForDismissal();
 }

@@ -1,12 +1,15 @@
 // The web host's display: the screen in the canvas, drawn only when what it
-// shows has changed, placed in the page's screen area by the window's fit,
-// and screenshots as downloads.
+// shows has changed, placed in the page's screen area by the window's fit
+// and scaled in its two steps, a stop's lines on the dimmed screen, and
+// screenshots as downloads.
 #include <ctime>
 
 #include "host/shared/pointer_arrow.h"
 #include "host/shared/screen_snapshot.h"
+#include "host/shared/stop_screen.h"
 #include "host/shared/unifont.h"
 #include "host/web/web_host.h"
+#include "machine/console.h"
 #include "machine/machine.h"
 #include "machine/screen_render.h"
 
@@ -48,10 +51,21 @@ void WebHost::Present() {
   redraw_ = false;
 }
 
-void WebHost::PlaceCanvas(int areaWidth, int areaHeight, bool aspect) {
-  aspect_ = aspect;
-  box_ = FitScreen(areaWidth, areaHeight, aspect_, true);
-  PagePlaceCanvas(box_.X, box_.Y, box_.Width, box_.Height);
+// As large as the area allows, keeping the screen's proportions, as in the
+// window.
+void WebHost::PlaceScreen() {
+  PageArea area = PageAreaNow();
+  box_ = FitScreen(area.Width, area.Height, area.Aspect, false);
+  PagePlaceScreen(box_, StepsTo(box_));
+}
+
+// Before the text layer is up the lines went to standard output, which the
+// page shows beside the screen.
+void WebHost::IoErrorStopped(std::string_view fileLine) {
+  if (!Console().TextLayerActive) return;
+  if (!fileLine.empty()) ConsoleWriteBytes(fileLine);
+  DimScreenForStop();
+  Present();
 }
 
 // "pxavu-YYYYMMDD-HHMMSS.png", written into the file system and downloaded.

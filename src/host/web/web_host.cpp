@@ -4,18 +4,18 @@
 
 #include "machine/machine.h"
 
-WebHost::WebHost(bool aspect)
-    : aspect_(aspect), frame_(ScreenWidth * ScreenHeight * 3), rgba_(ScreenWidth * ScreenHeight * 4), shown_(1) {
+WebHost::WebHost() : frame_(ScreenWidth * ScreenHeight * 3), rgba_(ScreenWidth * ScreenHeight * 4), shown_(1) {
   clock_.Frequency = 1'000'000;
   clock_.Start = PageMicroseconds();
   frameCounts_ = CountsFromTicks(TicksPerFrame, clock_.Frequency);
-  box_ = FitScreen(ScreenWidth, ShownHeight(aspect), aspect, true);
+  PlaceScreen();
 }
 
 std::uint64_t WebHost::Now() { return now_; }
 
 void WebHost::Poll(PollKind kind) {
   lastPoll_ = kind;
+  if (kind == PollKind::PortRead) lastPortRead_ = PageMicroseconds();
   ServePage();
   AdvanceClock();
 }

@@ -22,13 +22,18 @@
 // gets a timer that stops TimerLeadMicroseconds short, then yields.
 inline constexpr std::uint64_t WideWindowMicroseconds = 4000;
 inline constexpr std::uint64_t TimerLeadMicroseconds = 1000;
+// A program that has read nothing but its input for IdleMicroseconds only
+// waits for it: the host then wakes for it, or every IdleSleepMilliseconds.
+inline constexpr std::uint64_t IdleMicroseconds = 1'000'000;
+inline constexpr int IdleSleepMilliseconds = 250;
 
 // The exit code of a run the page stopped to start another collection.
 inline constexpr int StoppedByPage = -1;
 
 class WebHost : public PosixHost {
  public:
-  explicit WebHost(bool aspect);
+  // Places the screen in the page's screen area as it is now.
+  WebHost();
   WebHost(const WebHost&) = delete;
   WebHost& operator=(const WebHost&) = delete;
 
@@ -40,6 +45,9 @@ class WebHost : public PosixHost {
   std::uint16_t FileCreate(std::string_view dosPath, int& hostHandle) override;
   std::uint16_t FileClose(int hostHandle) override;
 
+  // The stop's lines stay on the dimmed screen; the page offers to start again.
+  void IoErrorStopped(std::string_view fileLine) override;
+
  private:
   // Events, input and time (web_input.cpp).
   void AdvanceClock();
@@ -50,15 +58,15 @@ class WebHost : public PosixHost {
   void HandleButton(const PageEvent& event);
   std::uint64_t ReleaseTime(const PageEvent& event) const;
   void MovePointer(int areaX, int areaY);
+  void Drag(int areaDx, int areaDy);
   void SleepUntilChange(std::uint64_t counter);
 
   // Drawing (web_canvas.cpp).
   void ShowFrame();
   void Present();
-  void PlaceCanvas(int areaWidth, int areaHeight, bool aspect);
+  void PlaceScreen();
   void SaveScreenshot();
 
-  bool aspect_;
   ScreenBox box_;
   std::vector<std::uint8_t> frame_;   // 640x400 RGB with the pointer arrow
   std::vector<std::uint8_t> rgba_;    // the same as the canvas takes it
@@ -71,10 +79,12 @@ class WebHost : public PosixHost {
   std::uint64_t now_ = 0;             // the machine time as of the last poll
   std::uint64_t nextPump_ = 0;        // counter value of the next event check
   std::uint64_t lastInput_ = 0;       // counter value of the last event handled
+  std::uint64_t lastPortRead_ = 0;    // counter value of the last read of the retrace port
   std::uint64_t waitUntil_ = 0;       // machine time before which a held-back release waits
   std::uint64_t frameCounts_ = 0;     // one frame in counter units
   PollKind lastPoll_ = PollKind::PortRead;
   HeldInput held_;
+  int dragX_ = 0, dragY_ = 0;         // a drag's movement not yet a whole strip, in device pixels
   std::map<int, std::string> written_;  // handles of files being written, and their paths
 };
 

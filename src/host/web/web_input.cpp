@@ -6,6 +6,13 @@
 #include "machine/dos.h"
 #include "machine/machine.h"
 
+namespace {
+
+// A picture is panned in strips of 16 pixels.
+constexpr int PanStrip = 16;
+
+}  // namespace
+
 void WebHost::ServePage() {
   std::uint64_t counter = PageMicroseconds();
   if (framePending_ && !InRetrace(ClockTicks(clock_, counter))) {
@@ -19,6 +26,10 @@ void WebHost::ServePage() {
   // For a frame after the last input the program runs freely, so that it
   // sees every change at once; after that it is only waiting.
   if (counter - lastInput_ < frameCounts_) return;
+  // Input read between two waits for the retrace is part of the work (the
+  // slideshow reads the six keys once a picture): only a program that has
+  // read nothing but its input for a frame is waiting for it.
+  if (lastPoll_ == PollKind::InputRead && counter - lastPortRead_ < frameCounts_) return;
   SleepUntilChange(counter);
 }
 
@@ -60,17 +71,15 @@ void WebHost::HandleEvent(const PageEvent& event) {
     case PageEventKind::Button:
       HandleButton(event);
       break;
-    case PageEventKind::Motion:
-      // A drag on a touch screen: its movement in screen pixels.
-      MachineAddMotion(event.A * ScreenWidth / std::max(box_.Width, 1),
-                       event.B * ScreenHeight / std::max(box_.Height, 1));
+    case PageEventKind::Drag:
+      Drag(event.A, event.B);
       break;
     case PageEventKind::FocusLost:
       // Keys and buttons held when the focus goes never see their release.
       held_.ReleaseEverything();
       break;
     case PageEventKind::AreaSize:
-      PlaceCanvas(event.A, event.B, event.C != 0);
+      PlaceScreen();
       break;
     case PageEventKind::Screenshot:
       SaveScreenshot();
@@ -91,7 +100,7 @@ void WebHost::HandleMatrixKey(int keyNumber, bool down) {
 }
 
 void WebHost::HandleButton(const PageEvent& event) {
-  MovePointer(event.C, event.D);
+  if (event.C >= 0) MovePointer(event.C, event.D);
   auto bit = static_cast<std::uint8_t>(event.A);
   if (event.B != 0) {
     held_.PressButton(bit, ClockTicks(clock_, PageMicroseconds()));
@@ -103,6 +112,20 @@ void WebHost::HandleButton(const PageEvent& event) {
 void WebHost::MovePointer(int areaX, int areaY) {
   ScreenPoint point = ScreenPointAt(box_, areaX, areaY);
   MachineMovePointer(point.X, point.Y);
+}
+
+// The picture follows the finger: a finger moved right by a strip's width on
+// the screen shows the strip to the left. The program pans a strip for any
+// motion at all, so the motion is handed on a whole strip at a time.
+void WebHost::Drag(int areaDx, int areaDy) {
+  dragX_ += areaDx;
+  dragY_ += areaDy;
+  int stripWidth = std::max(PanStrip * box_.Width / ScreenWidth, 1);
+  int stripHeight = std::max(PanStrip * box_.Height / ScreenHeight, 1);
+  int across = dragX_ / stripWidth, down = dragY_ / stripHeight;
+  dragX_ -= across * stripWidth;
+  dragY_ -= down * stripHeight;
+  if (across != 0 || down != 0) MachineAddMotion(-across * PanStrip, -down * PanStrip);
 }
 
 namespace {
@@ -122,14 +145,19 @@ void SleepUntilOpen(std::uint64_t counter, std::uint64_t opens, bool wide) {
 
 }  // namespace
 
-// Sleeps until the retrace bit has changed once (and not twice), or a
-// held-back release is due; the page's events queue up meanwhile. After the
-// end of a retrace there is most of a frame to wake in; the retrace itself
-// lasts about a millisecond. A program that polls only its input never sees
-// the retrace bit: it sleeps for a frame, or until the next input event.
+// Sleeps until the retrace bit has changed once since the program last
+// looked (and not twice), or a held-back release is due; the page's events
+// queue up meanwhile. After the end of a retrace there is most of a frame to
+// wake in; the retrace itself lasts about a millisecond. A program that polls only its input never sees
+// the retrace bit: it sleeps for a frame, or until the next input event;
+// after a second of that (the menu waiting), for IdleSleepMilliseconds.
 void WebHost::SleepUntilChange(std::uint64_t counter) {
   std::uint64_t tick = ClockTicks(clock_, counter);
-  std::uint64_t change = NextRetraceChange(tick);
+  // The next change after the time the program has seen: when it has come
+  // already (the program worked since its last poll), the next poll sees it;
+  // a sleep until the change after would hide this one.
+  std::uint64_t change = NextRetraceChange(now_);
+  if (tick >= change && lastPoll_ == PollKind::PortRead) return;
   std::uint64_t opens = ClockCounter(clock_, change + WakeMarginTicks);
   std::uint64_t closes = ClockCounter(clock_, NextRetraceChange(change));
   bool releaseDue = waitUntil_ > tick;
@@ -138,7 +166,8 @@ void WebHost::SleepUntilChange(std::uint64_t counter) {
     if (due < opens) opens = closes = due;
   }
   if (lastPoll_ == PollKind::InputRead && !releaseDue) {
-    PageSleepUntilInput(static_cast<int>(frameCounts_ / 1000));
+    bool idle = counter - lastPortRead_ > IdleMicroseconds && counter - lastInput_ > IdleMicroseconds;
+    PageSleepUntilInput(idle ? IdleSleepMilliseconds : static_cast<int>(frameCounts_ / 1000));
   } else {
     SleepUntilOpen(counter, opens, closes - opens >= WideWindowMicroseconds);
   }

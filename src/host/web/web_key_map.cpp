@@ -1,6 +1,6 @@
-// The page's key map as one table, the same keys as the window's: the six
-// matrix keys, F1..F5 and five keys named for their commands, and F11, F12
-// and Alt+Enter for the page.
+// The page's key map as one table, the window's keys but those the browser
+// keeps: the six matrix keys, F1..F4 and the keys named for their commands,
+// Escape to quit, and F12 for the page's screenshot.
 #include "host/web/web_key_map.h"
 
 #include <emscripten.h>
@@ -19,13 +19,11 @@ constexpr WebKeyBinding Bindings[] = {
     {"F2", WebKeyTarget::Code, 0x5E},        // next page
     {"F3", WebKeyTarget::Code, 0x5F},        // slideshow
     {"F4", WebKeyTarget::Code, 0x60},        // help
-    {"F5", WebKeyTarget::Code, 0x61},        // quit
     {"PageUp", WebKeyTarget::Code, 0x6E},    // previous page
     {"PageDown", WebKeyTarget::Code, 0x70},  // next page
     {"KeyS", WebKeyTarget::Code, 0x4E},      // Slideshow
     {"KeyH", WebKeyTarget::Code, 0x4B},      // Help
     {"Escape", WebKeyTarget::Code, 0x01},    // quit
-    {"F11", WebKeyTarget::Fullscreen, 0},
     {"F12", WebKeyTarget::Screenshot, 0},
 };
 
@@ -33,15 +31,14 @@ constexpr WebKeyBinding NoBinding = {"", WebKeyTarget::None, 0};
 
 }  // namespace
 
-WebKeyBinding FindWebKeyBinding(std::string_view code, bool alt) {
-  if (alt && (code == "Enter" || code == "NumpadEnter")) code = "F11";
+WebKeyBinding FindWebKeyBinding(std::string_view code) {
   for (const WebKeyBinding& binding : Bindings) {
     if (binding.Code == code) return binding;
   }
   return NoBinding;
 }
 
-extern "C" EMSCRIPTEN_KEEPALIVE int WebKeyKind(const char* code, int alt) {
-  WebKeyBinding binding = FindWebKeyBinding(code != nullptr ? code : "", alt != 0);
+extern "C" EMSCRIPTEN_KEEPALIVE int WebKeyKind(const char* code) {
+  WebKeyBinding binding = FindWebKeyBinding(code != nullptr ? code : "");
   return static_cast<int>(binding.Target) << 8 | binding.Value;
 }

@@ -1,5 +1,5 @@
 // The JavaScript side of the web host's page interface. The page's own code
-// (page/pxavu-page.js) keeps the input queue and the next run in `PxavuPage`.
+// (page/*.js) keeps the input queue and the next run in `PxavuPage`.
 #include "host/web/web_page.h"
 
 #include <emscripten.h>
@@ -10,14 +10,20 @@ namespace {
 
 EM_JS(double, JsNow, (), { return performance.now(); });
 
+// The frame stays where the program keeps it; the page reads it when it
+// shows it.
 EM_JS(void, JsDraw, (const std::uint8_t* rgba, int pointerShown, int pointerX, int pointerY, double retrace,
-                     double lag), {
-  PxavuPage.draw(HEAPU8.subarray(rgba, rgba + 640 * 400 * 4), pointerShown ? [pointerX, pointerY] : null, retrace,
-                 lag);
+                     double lag, int now), {
+  PxavuPage.draw(rgba, pointerShown ? [pointerX, pointerY] : null, retrace, lag, now !== 0);
 });
 
-EM_JS(void, JsPlaceCanvas, (int x, int y, int width, int height), {
-  PxavuPage.placeCanvas(x, y, width, height);
+EM_JS(void, JsArea, (int* fields), {
+  var area = PxavuPage.area();
+  for (var i = 0; i < 3; ++i) HEAP32[(fields >> 2) + i] = area[i] | 0;
+});
+
+EM_JS(void, JsPlaceScreen, (int x, int y, int width, int height, int stepWidth, int stepHeight, int smooth), {
+  PxavuPage.placeScreen(x, y, width, height, stepWidth, stepHeight, smooth !== 0);
 });
 
 EM_JS(int, JsPeekEvent, (int* fields), {
@@ -47,7 +53,7 @@ EM_ASYNC_JS(void, JsSleep, (int milliseconds, int untilInput), {
   await new Promise(function (resolve) { PxavuPage.sleepFor(milliseconds, resolve, untilInput); });
 });
 
-// The next run as lines: mode, folder, list file, script path, aspect.
+// The next run as lines: mode, folder, list file, script path.
 EM_ASYNC_JS(char*, JsWaitForRun, (), {
   var text = await PxavuPage.nextRun();
   var length = lengthBytesUTF8(text) + 1;
@@ -76,10 +82,18 @@ void PageYield() { JsYield(); }
 
 void PageDraw(const PageFrame& frame) {
   JsDraw(frame.Rgba, frame.PointerShown ? 1 : 0, frame.PointerX, frame.PointerY, static_cast<double>(frame.Retrace),
-         frame.LagSeconds);
+         frame.LagSeconds, frame.Now ? 1 : 0);
 }
 
-void PagePlaceCanvas(int x, int y, int width, int height) { JsPlaceCanvas(x, y, width, height); }
+PageArea PageAreaNow() {
+  int fields[3] = {};
+  JsArea(fields);
+  return {fields[0], fields[1], fields[2] != 0};
+}
+
+void PagePlaceScreen(const ScreenBox& box, const ScaleSteps& steps) {
+  JsPlaceScreen(box.X, box.Y, box.Width, box.Height, steps.Width, steps.Height, steps.Smooth ? 1 : 0);
+}
 
 PageEvent PagePeekEvent() {
   int fields[4] = {};
@@ -114,6 +128,5 @@ PageRun PageWaitForRun() {
   run.Folder = Line(text, start);
   run.ListFile = Line(text, start);
   run.ScriptPath = Line(text, start);
-  run.Aspect = Line(text, start) == "aspect";
   return run;
 }

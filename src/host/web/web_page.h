@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "host/shared/screen_fit.h"
+
 // The page's clock in microseconds (performance.now()).
 std::uint64_t PageMicroseconds();
 // Gives the page the thread for at least `milliseconds` (ASYNCIFY). The
@@ -21,18 +23,28 @@ void PageYield();
 // is drawn in them and where its tip is; for the page's frame statistics,
 // the retrace it belongs to (frames that did not change are not drawn, so
 // the count may skip) and how far the machine's clock has fallen behind the
-// page's (the host woke too late to show a retrace in time).
+// page's (the host woke too late to show a retrace in time). The page shows
+// it at its next display refresh, or at once when `Now` (a snapshot reads
+// the canvas straight after).
 struct PageFrame {
   const std::uint8_t* Rgba = nullptr;
   bool PointerShown = false;
   int PointerX = 0, PointerY = 0;
   std::uint64_t Retrace = 0;
   double LagSeconds = 0;
+  bool Now = false;
 };
 void PageDraw(const PageFrame& frame);
-// Places the canvas: a box in device pixels of the screen area, the canvas's
-// own pixels 640 by `height`.
-void PagePlaceCanvas(int x, int y, int width, int height);
+
+// The screen area in device pixels and the 4:3 choice, as they are now.
+struct PageArea {
+  int Width = 640, Height = 400;
+  bool Aspect = false;
+};
+PageArea PageAreaNow();
+// Places the screen: its box in device pixels of the screen area, scaled in
+// the two steps (the canvas holds the first step's pixels).
+void PagePlaceScreen(const ScreenBox& box, const ScaleSteps& steps);
 
 // One event of the page's input queue.
 enum class PageEventKind : int {
@@ -40,10 +52,10 @@ enum class PageEventKind : int {
   MatrixKey = 1,   // A = key number, B = 1 down / 0 up
   CodeKey = 2,     // A = key code pushed into the key buffer
   PointerMove = 3, // A, B = position in device pixels of the screen area
-  Button = 4,      // A = button bit, B = 1 down / 0 up, C, D = position
-  Motion = 5,      // A, B = a drag's movement in device pixels
+  Button = 4,      // A = button bit, B = 1 down / 0 up, C, D = position (C < 0: where it is)
+  Drag = 5,        // A, B = a finger's movement over a picture in device pixels
   FocusLost = 6,
-  AreaSize = 7,    // A, B = the screen area in device pixels; C = 1 for 4:3
+  AreaSize = 7,    // the screen area or the 4:3 choice changed (PageAreaNow)
   Screenshot = 8,
   Stop = 9,        // the page starts another collection
 };
@@ -72,8 +84,7 @@ void PageProgramEnded(int code);
 struct PageRun {
   bool Scripted = false;      // the script at ScriptPath, on the virtual clock
   std::string Folder;         // the collection's folder in the file system
-  std::string ListFile;       // its list file; empty: catalogue the folder first
+  std::string ListFile;       // its list file
   std::string ScriptPath;
-  bool Aspect = false;
 };
 PageRun PageWaitForRun();

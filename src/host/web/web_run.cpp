@@ -62,30 +62,24 @@ int RunScripted(const PageRun& run, std::string_view tail) {
   return RunProgram(host, tail);
 }
 
-int RunOnce(const PageRun& run, FolderCatalogue catalogue) {
+int RunOnce(const PageRun& run) {
   if (chdir(run.Folder.c_str()) != 0) {
     PageNote("no folder " + run.Folder);
     return 255;
   }
-  std::string list = run.ListFile;
-  if (list.empty()) {
-    int code = catalogue(run.Folder);
-    if (code != 0) return code;
-    list = "pxavu.lst";
-  }
-  std::string tail = Utf8ToSjis(list);
+  std::string tail = Utf8ToSjis(run.ListFile);
   if (run.Scripted) return RunScripted(run, tail);
-  WebHost host(run.Aspect);
+  WebHost host;
   return RunProgram(host, tail);
 }
 
 }  // namespace
 
-void RunWebPage(FolderCatalogue catalogue) {
+void RunWebPage() {
   if (!UseUnifontFile(PageFont)) PageNote("the font file is missing: text will not show");
   for (;;) {
     PageRun run = PageWaitForRun();
-    int code = RunOnce(run, catalogue);
+    int code = RunOnce(run);
     if (code != StoppedByPage) PageProgramEnded(code);
   }
 }

@@ -1,3 +1,5 @@
+// A scripted run in the page (web_script_host.h): the headless host with
+// its snapshots drawn into the canvas.
 #include "host/web/web_script_host.h"
 
 #include "host/shared/unifont.h"
@@ -29,6 +31,8 @@ void WebScriptHost::FrameReady(std::uint64_t frame) {
 void WebScriptHost::TakeSnapshot(const std::string& name) {
   RenderScreen(frame_.data(), UnifontGlyph);
   RgbToRgba(frame_.data(), rgba_.data());
-  PageDraw(PageFrame{rgba_.data()});
+  PageFrame frame{rgba_.data()};
+  frame.Now = true;
+  PageDraw(frame);
   PageSnapped(name);
 }
