@@ -110,11 +110,16 @@ async function main() {
         if (ten > 2 * one) throw new Error("after ten opens " + ten + " bytes, one took " + one);
       });
       await step("a stop stays on the dimmed screen with its lines, and the page offers to start again", async () => {
-        await page.keyboard.press("KeyH");  // no pxa.hlp in the folder
+        // A folder in the place of the help file cannot be read: the run stops.
+        await page.evaluate(() => {
+          const run = FS.readdir("/user").filter((n) => n[0] !== ".")[0];
+          FS.mkdir("/user/" + run + "/Mine/pxa.hlp");
+        });
+        await page.keyboard.press("KeyH");
         await until(page, () => PxavuPage.exitCode !== null, 10000, "the program to stop");
         const code = await page.evaluate(() => PxavuPage.exitCode);
         const notice = await page.$eval("#notice", (n) => n.textContent);
-        if (code !== 2 || !/Runtime error 002/.test(notice) || !/Start again/.test(notice)) {
+        if (code !== 5 || !/Runtime error 005/.test(notice) || !/Start again/.test(notice)) {
           throw new Error("exit code " + code + ", notice: " + notice);
         }
         const [lit, darker, lighter] = await page.evaluate((menu) => {
