@@ -14,6 +14,14 @@ bool Found(std::string_view name, std::string_view extension) {
   return !FindFile(Join({name, extension}).View(), SearchPath.View()).Empty();
 }
 
+// An item that has a file for one of the handlers opens that file.
+bool HandledFileFound(std::string_view name) {
+  for (std::int16_t h = 0; h < HandlerCount; ++h) {
+    if (Found(name, ItemNames[h].View())) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 void WarnMissingPictures() {
@@ -28,10 +36,11 @@ void WarnMissingPictures() {
   for (std::int16_t i = FirstMenuItem; i <= LastItem; ++i) {
     ++named;
     std::string_view name = ItemNames[i].View();
-    missing += Found(name, ".pi") || Found(name, ".doc") ? 0 : 1;
+    missing += Found(name, ".pi") || Found(name, ".doc") || HandledFileFound(name) ? 0 : 1;
   }
   Host* host = Machine().TheHost;
   if (missing == 0 || host == nullptr) return;
   host->WriteStderr("pxavu: " + std::to_string(missing) + " of the " + std::to_string(named) + " pictures of " +
-                    SjisToUtf8(ListPath.View()) + " are missing (pitool check says which)\n");
+                    SjisToUtf8(ListPath.View()) + (missing == 1 ? " is" : " are") +
+                    " missing (pitool check says which)\n");
 }

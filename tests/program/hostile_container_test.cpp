@@ -169,7 +169,7 @@ TEST_F(HostileContainer, EachIsARefusalOrAnItemWithoutItsFile) {
   Play("a gigabyte that says so",
        HandMadeZip({Stored("PXAVU.LST", list), Stored("MENU.PI", menu), Bomb(1u << 30), Stored("OK.PI", ok)}),
        {"pxavu: HOSTILE: BOMB.PI: 1024 MiB unpacked, more than the 64 MiB a file may have; left out\n",
-        "pxavu: 1 of the 2 pictures of PXAVU.LST are missing"});
+        "pxavu: 1 of the 2 pictures of PXAVU.LST is missing"});
   Play("a gigabyte that claims a thousand bytes",
        HandMadeZip({Stored("PXAVU.LST", list), Stored("MENU.PI", menu), Bomb(1000), Stored("OK.PI", ok)}),
        {"pxavu: HOSTILE: BOMB.PI: larger than 64 MiB unpacked; it counts as missing\n"});
@@ -183,7 +183,7 @@ TEST_F(HostileContainer, EachIsARefusalOrAnItemWithoutItsFile) {
                                           {"OK.PI", ok, false, ""}, {"BOMB.PI", ok, false, ""}};
   std::string tar = MakeArchive(ArchiveKind::TarSjis, members);
   Play("an archive cut inside its last file", tar.substr(0, tar.find(ok, tar.find("BOMB.PI")) + 100),
-       {"pxavu: HOSTILE: BOMB.PI: cut short (", "; left out\n", "pxavu: 1 of the 2 pictures of PXAVU.LST are missing"});
+       {"pxavu: HOSTILE: BOMB.PI: cut short (", "; left out\n", "pxavu: 1 of the 2 pictures of PXAVU.LST is missing"});
   FatImage floppy = WriteFatImage(Layout1232K(), {{{"PXAVU.LST"}, list, false},
                                                   {{"MENU.PI"}, menu, false},
                                                   {{"BOMB.PI"}, std::string(5000, 'x'), false},

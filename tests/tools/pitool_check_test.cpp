@@ -99,7 +99,8 @@ TEST_F(PitoolCheck, ARemovedPictureIsReported) {
   EXPECT_EQ(run.ExitCode, 1) << run.Stdout;
   const std::string utf8 = SjisToUtf8(sakura);
   EXPECT_TRUE(Contains(run.Stdout, utf8 + ".pi      missing (picture)")) << run.Stdout;
-  EXPECT_TRUE(Contains(run.Stdout, "problem: neither " + utf8 + ".pi nor " + utf8 + ".doc is there")) << run.Stdout;
+  EXPECT_TRUE(Contains(run.Stdout, "problem: neither " + utf8 + ".pi nor " + utf8 + ".doc nor a file for a handler is there"))
+      << run.Stdout;
   EXPECT_TRUE(Contains(run.Stdout, "\n1 entry lacks what the list promises")) << run.Stdout;
 
   std::ofstream(PathOf("quit.script")) << "wait 300\ntype pf5\nwait 50\n";
@@ -107,7 +108,22 @@ TEST_F(PitoolCheck, ARemovedPictureIsReported) {
                             ShellQuoted(std::string(PXAVU_BINARY_DIR) + "/pxavu") + " --headless --script quit.script" +
                             " GALLERY.ZIP");
   EXPECT_EQ(viewer.ExitCode, 0) << viewer.Stderr;
-  EXPECT_EQ(viewer.Stderr, "pxavu: 1 of the 15 pictures of GALLERY.LST are missing (pitool check says which)\n");
+  EXPECT_EQ(viewer.Stderr, "pxavu: 1 of the 15 pictures of GALLERY.LST is missing (pitool check says which)\n");
+}
+
+// An item of a handled file alone opens that file: nothing is missing.
+TEST_F(PitoolCheck, AnItemWithOnlyAHandledFileLacksNothing) {
+  WriteBytes("only/ONLY.LST", ".txt\tcat\r\n#\r\nnotes\tNotes\r\n");
+  WriteBytes("only/notes.txt", "a note\r\n");
+  ToolRun run = Run({"check", "only/ONLY.LST"});
+  EXPECT_EQ(run.ExitCode, 0) << run.Stdout;
+  EXPECT_TRUE(Contains(run.Stdout, "notes.txt    found as written (for cat)")) << run.Stdout;
+
+  std::ofstream(PathOf("quit.script")) << "wait 100\ntype pf5\nwait 50\n";
+  ToolRun viewer = RunShell(ShellQuoted(std::string(PXAVU_BINARY_DIR) + "/pxavu") +
+                            " --headless --script quit.script only/ONLY.LST");
+  EXPECT_EQ(viewer.ExitCode, 0) << viewer.Stderr;
+  EXPECT_EQ(viewer.Stderr, "") << "nothing is missing";
 }
 
 TEST_F(PitoolCheck, WhatTheListCutsOrDropsAndWhatDoesNotDecode) {

@@ -112,14 +112,19 @@ EntryReport CheckItem(int index) {
   String255 picture = Look(entry, name + ".pi", "picture");
   String255 document = FindFile(name + ".doc", SearchPath.View());
   if (!document.Empty() || picture.Empty()) Look(entry, name + ".doc", "document");
-  if (picture.Empty() && document.Empty()) {
-    entry.Problems.push_back("neither " + Visible(name) + ".pi nor " + Visible(name) + ".doc is there");
-  }
   NoteProblem(entry, name + ".pi", picture, true);
   NoteProblem(entry, name + ".doc", document, false);
+  bool handled = false;
   for (std::int16_t h = 0; h < HandlerCount; ++h) {
     std::string file = name + std::string(ItemNames[h].View());
-    if (!FindFile(file, SearchPath.View()).Empty()) Look(entry, file, "for " + SjisToUtf8(ItemTitles[h].View()));
+    if (FindFile(file, SearchPath.View()).Empty()) continue;
+    handled = true;
+    Look(entry, file, "for " + SjisToUtf8(ItemTitles[h].View()));
+  }
+  // An item of handled files alone opens them; one with nothing is lost.
+  if (picture.Empty() && document.Empty() && !handled) {
+    entry.Problems.push_back("neither " + Visible(name) + ".pi nor " + Visible(name) +
+                             ".doc nor a file for a handler is there");
   }
   return entry;
 }
