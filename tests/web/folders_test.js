@@ -132,7 +132,7 @@ async function main() {
         if (darker < 0.95 * lit || lighter < 300 || lighter > 20000) {
           throw new Error("of " + lit + " pixels not black, " + darker + " darker; " + lighter + " lighter");
         }
-        await page.click("#notice button");
+        await page.click("#notice .answer");
         await waitForPicture(page, "mine", true, "the menu after starting again");
       });
       await step("a single Pi picture dropped is shown as a collection of one", async () => {
