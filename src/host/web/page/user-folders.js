@@ -102,6 +102,7 @@ export function createUserFolders(collections, notices, archives) {
       const root = "/user/" + (++count);
       try {
         const collection = await make(root);
+        FS.chdir(root);  // the run before left the program there, which the file system would keep
         if (previous) removeTree(previous);
         previous = root;
         return collection;
