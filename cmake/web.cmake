@@ -19,9 +19,10 @@ set(PXAVU_WEB_ARCHIVES "" CACHE PATH "The npm package libarchive.js (node_module
 pxavu_library(pxavu_host_disk DIRS src/host/disk)
 # Containers without libarchive of their own: floppy images open with the
 # disk room's reader, archives through the page's archive library (the web
-# room's OpenArchive); the command line's collection opening and its cache
+# room's OpenArchive), names' Unicode forms through the page (its
+# NormalisedUtf8); the command line's collection opening and its cache
 # folders are the native program's.
-pxavu_library(pxavu_host_container DIRS src/host/container EXCLUDE /archive_container.cpp
+pxavu_library(pxavu_host_container DIRS src/host/container EXCLUDE /archive_container.cpp /unicode_forms.cpp
               LINKS pxavu_machine pxavu_host_disk)
 pxavu_library(pxavu_host_posix DIRS src/host/posix EXCLUDE collection_open.cpp
               LINKS pxavu_machine pxavu_host_container)

@@ -85,6 +85,16 @@ TEST(ArchiveContainer, EveryKindHoldsTheCollection) {
   }
 }
 
+// Raw UTF-8 names in their decomposed form, as a Mac's tar writes them, are
+// found by their composed Shift-JIS names.
+TEST(ArchiveContainer, DecomposedNamesAreFoundComposed) {
+  const std::vector<ContainerMember> members = WithVoicedKanaItem(FixtureCollection());
+  std::string error;
+  auto volume = OpenVolume(MakeArchive(ArchiveKind::TarNfd, members), error);
+  ASSERT_NE(volume, nullptr) << error;
+  ExpectCollection(*volume, members, "tar, decomposed");
+}
+
 TEST(ArchiveContainer, LzhFixtures) {
   const std::vector<ContainerMember> members = FixtureCollection();
   for (const char* name : {"LEVEL2.LZH", "LH6.LZH"}) {

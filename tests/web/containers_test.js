@@ -6,7 +6,7 @@
 // never for a folder or a floppy image; a container of two list files asks
 // which to show; its menu pages are kept in the browser by its content. A
 // ZIP's name in its code page is read as Shift-JIS even where its bytes are
-// also UTF-8, as natively.
+// also UTF-8, and names stored decomposed are found composed, as natively.
 // Usage: node containers_test.js PXAVU MKDEMO SITE WEB_TEST_CONTAINERS
 "use strict";
 const { execFileSync } = require("child_process");
@@ -46,6 +46,7 @@ async function main() {
   execFileSync(writeContainers, [work]);
   const menu = nativeTour(pxavu, path.join(work, "folder"), MenuTour, work, "GALLERY.LST").menu;
   const dualMenu = nativeTour(pxavu, path.join(work, "dual"), MenuTour, work, "GALLERY.LST").menu;
+  const voicedMenu = nativeTour(pxavu, path.join(work, "voiced"), MenuTour, work, "GALLERY.LST").menu;
   const folder = testSite(path.dirname(pxavu), site, drawDemo(mkdemo, work, "web"));
   const libraryFetches = [];
   try {
@@ -54,7 +55,7 @@ async function main() {
         if (request.url().includes("/libarchive/")) libraryFetches.push(request.url());
       });
       await until(page, () => PxavuPage.pointer !== null, 20000, "the demo's menu");
-      await givePictures(page, { menu, dualMenu });
+      await givePictures(page, { menu, dualMenu, voicedMenu });
       await step("a folder and a floppy image are shown without the archive library", async () => {
         await (await page.$("#folder-input")).uploadFile(path.join(work, "folder"));
         await waitForPicture(page, "menu", true, "the folder's menu");
@@ -71,7 +72,7 @@ async function main() {
       });
       await step("every archive kind, dropped or opened, plays like the folder", async () => {
         await showsMenu(page, () => open(page, path.join(Fixtures, "LH6.LZH")), "LH6.LZH opened");
-        for (const name of ["SJIS.ZIP", "UTF8.ZIP", "GALLERY.7Z", "JOLIET.ISO", "SJIS.ISO"]) {
+        for (const name of ["SJIS.ZIP", "UTF8.ZIP", "GALLERY.7Z", "JOLIET.ISO", "SJIS.ISO", "CD.BIN"]) {
           await showsMenu(page, () => dropOnScreen(page, [path.join(work, name)]), name);
         }
       });
@@ -79,6 +80,11 @@ async function main() {
         await dropOnScreen(page, [path.join(work, "DUAL.ZIP")]);
         await until(page, () => !canvasShowsPicture("menu", true), 15000, "DUAL.ZIP's opening");
         await waitForPicture(page, "dualMenu", true, "DUAL.ZIP's menu");
+      });
+      await step("names a Mac stored decomposed are found in their composed form", async () => {
+        await dropOnScreen(page, [path.join(work, "NFD.TAR")]);
+        await until(page, () => !canvasShowsPicture("dualMenu", true), 15000, "NFD.TAR's opening");
+        await waitForPicture(page, "voicedMenu", true, "NFD.TAR's menu");
       });
       await step("an LZH opened again has its menu page from the browser's storage", async () => {
         await showsMenu(page, () => dropOnScreen(page, [path.join(Fixtures, "LEVEL2.LZH")]), "LEVEL2.LZH again");

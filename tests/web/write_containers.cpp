@@ -2,9 +2,11 @@
 // open it: in DIR/folder with UTF-8 names (what native pxavu shows them),
 // and packed as every kind of container the page reads, made by the
 // container tests' own writers: DIR/GALLERY.HDM, .D88, SJIS.ZIP, UTF8.ZIP,
-// GALLERY.7Z, JOLIET.ISO, SJIS.ISO and TWO.ZIP (two list files); and in
+// GALLERY.7Z, JOLIET.ISO, SJIS.ISO, CD.BIN (raw 2352-byte sectors) and
+// TWO.ZIP (two list files); and in
 // DIR/dual and DUAL.ZIP with an item whose Shift-JIS name is also
-// well-formed UTF-8.
+// well-formed UTF-8; and in DIR/voiced and NFD.TAR with an item of voiced
+// kana, its names decomposed in the archive as a Mac writes them.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -60,6 +62,8 @@ int main(int argc, char** argv) {
   WriteMembers(folder + "/folder", members);
   const std::vector<ContainerMember> dual = WithNameValidInUtf8(members);
   WriteMembers(folder + "/dual", dual);
+  const std::vector<ContainerMember> voiced = WithVoicedKanaItem(members);
+  WriteMembers(folder + "/voiced", voiced);
   const struct {
     const char* Name;
     std::string Bytes;
@@ -71,8 +75,10 @@ int main(int argc, char** argv) {
       {"GALLERY.7Z", MakeArchive(ArchiveKind::SevenZip, members)},
       {"JOLIET.ISO", MakeArchive(ArchiveKind::IsoJoliet, members)},
       {"SJIS.ISO", MakeArchive(ArchiveKind::IsoSjis, members)},
+      {"CD.BIN", MakeDiskImage(DiskKind::CdMode1, members)},
       {"TWO.ZIP", MakeArchive(ArchiveKind::ZipSjis, WithSecondList(members))},
       {"DUAL.ZIP", MakeArchive(ArchiveKind::ZipSjis, dual)},
+      {"NFD.TAR", MakeArchive(ArchiveKind::TarNfd, voiced)},
   };
   bool written = true;
   for (const auto& container : containers) written = Write(folder, container.Name, container.Bytes) && written;
