@@ -25,12 +25,13 @@ async function open(page, file) {
   await (await page.$("#file-input")).uploadFile(file);
 }
 
-// Shows the container and waits for its menu: the screen leaves the menu
-// shown before (the new run shows its opening pictures), then shows it.
-async function showsMenu(page, show, what) {
+// Shows the container and waits for its menu (by default the folder's):
+// the screen leaves the menu shown before (the new run shows its opening
+// pictures), then shows the new one.
+async function showsMenu(page, show, what, { before = "menu", after = "menu" } = {}) {
   await show();
-  await until(page, () => !canvasShowsPicture("menu", true), 15000, what + "'s opening");
-  await waitForPicture(page, "menu", true, what + "'s menu");
+  await until(page, (name) => !canvasShowsPicture(name, true), 15000, what + "'s opening", before);
+  await waitForPicture(page, after, true, what + "'s menu");
 }
 
 // The files the run of the container now shown has written into its overlay.
@@ -42,6 +43,10 @@ function overlayFiles(page) {
 }
 
 async function main() {
+  if (!fs.existsSync(path.join(site, "libarchive", "libarchive.wasm"))) {
+    console.log("skipped: the site has no archive library (npm could not install it)");
+    process.exit(77);
+  }
   const work = fs.mkdtempSync(path.join(os.tmpdir(), "pxavu-containers-"));
   execFileSync(writeContainers, [work]);
   const menu = nativeTour(pxavu, path.join(work, "folder"), MenuTour, work, "GALLERY.LST").menu;
@@ -77,14 +82,12 @@ async function main() {
         }
       });
       await step("a name in a ZIP's code page reads as Shift-JIS, also where it would read as UTF-8", async () => {
-        await dropOnScreen(page, [path.join(work, "DUAL.ZIP")]);
-        await until(page, () => !canvasShowsPicture("menu", true), 15000, "DUAL.ZIP's opening");
-        await waitForPicture(page, "dualMenu", true, "DUAL.ZIP's menu");
+        await showsMenu(page, () => dropOnScreen(page, [path.join(work, "DUAL.ZIP")]), "DUAL.ZIP",
+                        { after: "dualMenu" });
       });
       await step("names a Mac stored decomposed are found in their composed form", async () => {
-        await dropOnScreen(page, [path.join(work, "NFD.TAR")]);
-        await until(page, () => !canvasShowsPicture("dualMenu", true), 15000, "NFD.TAR's opening");
-        await waitForPicture(page, "voicedMenu", true, "NFD.TAR's menu");
+        await showsMenu(page, () => dropOnScreen(page, [path.join(work, "NFD.TAR")]), "NFD.TAR",
+                        { before: "dualMenu", after: "voicedMenu" });
       });
       await step("an LZH opened again has its menu page from the browser's storage", async () => {
         await showsMenu(page, () => dropOnScreen(page, [path.join(Fixtures, "LEVEL2.LZH")]), "LEVEL2.LZH again");
