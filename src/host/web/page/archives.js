@@ -6,11 +6,12 @@
 //
 // libarchive converts names to the C library's locale, as the build has no
 // option to name the archive's code page: in "C" every name comes as the
-// archive stores it (a name stated in Unicode becomes ASCII stand-ins), in
-// "C.UTF-8" a name stated in Unicode comes as UTF-8 and the rest as stored,
-// but an LZH archive's listing ends at its first name that is not ASCII. So
-// each archive is listed in both; the "C.UTF-8" listing is used when it is
-// whole, and a name that differs between the two was converted.
+// archive stores it (but a name stated in Unicode becomes ASCII stand-ins,
+// and a ZIP's 5Ch bytes become "/"), in "C.UTF-8" a name stated in Unicode
+// comes as UTF-8 and the rest as stored, but an LZH archive's listing ends
+// at its first name that is not ASCII. So each archive is listed in both;
+// the "C.UTF-8" listing is used when it is whole, and a name that differs
+// between the two, or that "C" could not give, was converted.
 const Stored = "C", Unicode = "C.UTF-8";
 
 export function createArchives(page) {
@@ -106,9 +107,10 @@ export function createArchives(page) {
       const unicode = listIn(archive, Unicode, limit);
       const whole = unicode.length >= stored.length;
       archive.locale = whole ? Unicode : Stored;
+      // Past the end of a shorter "C" listing lies the name it could not give.
       archive.entries = (whole ? unicode : stored).map((entry, i) => ({
         ...entry,
-        converted: whole && i < stored.length && !same(entry.name, stored[i].name),
+        converted: whole && (i >= stored.length || !same(entry.name, stored[i].name)),
       }));
       return archive.entries.length;
     },
