@@ -12,13 +12,12 @@ async function main() {
   await runPageSteps(folder, "/tmp/wt1/fail.png", async (page, step) => {
     page.on("console", async (m) => console.log("console:", m.text(), await Promise.all(m.args().map((a) => a.evaluate((v) => v && v.stack ? v.stack + " errno " + v.errno : String(v))))));
     await until(page, () => PxavuPage.pointer !== null, 20000, "the demo's menu");
-    await (await page.$("#folder-input")).uploadFile("/tmp/hp/Mine");
-    await new Promise((r) => setTimeout(r, 3000));
     await dropOnScreen(page, [file]);
     await new Promise((r) => setTimeout(r, 4000));
     console.log(await page.$eval("#status", (s) => s.textContent));
     console.log(await page.$eval("#notice", (s) => s.hidden + " " + s.textContent));
     console.log(await page.evaluate(() => PxavuPage.exitCode + " " + PxavuPage.running));
+    await page.screenshot({ path: "/tmp/wt1/shot.png" });
     console.log(await page.evaluate(() => {
       const out = [];
       const tryIt = (what, f) => { try { f(); out.push(what + " ok"); } catch (e) { out.push(what + " failed " + e.errno + " " + e.message); } };

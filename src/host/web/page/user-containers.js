@@ -14,6 +14,7 @@ async function loadLibrary(archives, notices, name) {
   notices.note("loading the archive library for " + name + "…");
   try {
     await archives.load();
+    notices.note("reading " + name + "…");
   } catch (error) {
     console.warn(error);
     throw new Refusal(name + " is an archive, and this site has no archive library (or it could not load): " +
