@@ -47,7 +47,7 @@ test: bootstrap-test build asan web-program
 # The browser version in $(WEB_BUILD)/site: the demo, or the collection in
 # COLLECTION=DIR.
 web: bootstrap-web program-config
-	@cmake --build $(BUILD) -j $(JOBS) --target mkdemo pxavu_font_subset web_collection
+	@cmake --build $(BUILD) -j $(JOBS) --target mkdemo pxavu_font_subset pxavu_help web_collection
 	@JOBS=$(JOBS) tools/build-web $(BUILD) $(WEB_BUILD) $(COLLECTION)
 
 # Serves the site as built (make web first; COLLECTION=DIR builds that one).

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "host/container/archive_signature.h"
 #include "host/container/container_volume.h"
 #include "host/container/open_container.h"
 #include "machine/sjis.h"
@@ -84,6 +85,16 @@ TEST(ArchiveContainer, EveryKindHoldsTheCollection) {
   }
 }
 
+// Raw UTF-8 names in their decomposed form, as a Mac's tar writes them, are
+// found by their composed Shift-JIS names.
+TEST(ArchiveContainer, DecomposedNamesAreFoundComposed) {
+  const std::vector<ContainerMember> members = WithVoicedKanaItem(FixtureCollection());
+  std::string error;
+  auto volume = OpenVolume(MakeArchive(ArchiveKind::TarNfd, members), error);
+  ASSERT_NE(volume, nullptr) << error;
+  ExpectCollection(*volume, members, "tar, decomposed");
+}
+
 TEST(ArchiveContainer, LzhFixtures) {
   const std::vector<ContainerMember> members = FixtureCollection();
   for (const char* name : {"LEVEL2.LZH", "LH6.LZH"}) {
@@ -120,6 +131,35 @@ TEST(ArchiveContainer, WhatIsNoContainer) {
     std::string error = "unchanged";
     EXPECT_EQ(OpenContainer(std::make_unique<MemoryStream>(bytes), {}, error), nullptr);
     EXPECT_EQ(error, "") << bytes.substr(0, 10);
+  }
+}
+
+// What a reader other than libarchive is handed (the page's): every kind
+// known by its first bytes, with whether its names are in the local code
+// page; a list file, a picture or nothing is no archive.
+TEST(ArchiveContainer, SignaturesTellTheKind) {
+  const std::vector<ContainerMember> members = FixtureCollection();
+  const struct {
+    const char* Label;
+    std::string Bytes;
+    const char* Kind;
+    bool LocalCodePageNames;
+  } cases[] = {
+      {"LZH", FixtureBytes("LH6.LZH"), "LZH archive", true},
+      {"zip", MakeArchive(ArchiveKind::ZipSjis, members), "ZIP archive", true},
+      {"7z", MakeArchive(ArchiveKind::SevenZip, members), "7z archive", false},
+      {"tar", MakeArchive(ArchiveKind::TarSjis, members), "tar archive", false},
+      {"tar.xz", MakeArchive(ArchiveKind::TarXzUtf8, members), "tar archive", false},
+      {"ISO 9660", MakeArchive(ArchiveKind::IsoSjis, members), "ISO 9660 image", false},
+      {"list file", ";PXAVU\r\n#\r\nCAT01\tA cat\r\n\x1a", "", false},
+      {"Pi picture", std::string("Pi\x1a\x00\x00\x00\x04\x00\x01\x00\x00\x00\x00", 13), "", false},
+      {"nothing", "", "", false},
+  };
+  for (const auto& c : cases) {
+    MemoryStream stream(c.Bytes);
+    ArchiveSignature signature = ArchiveSignatureOf(stream);
+    EXPECT_EQ(signature.Kind, c.Kind) << c.Label;
+    EXPECT_EQ(signature.LocalCodePageNames, c.LocalCodePageNames) << c.Label;
   }
 }
 

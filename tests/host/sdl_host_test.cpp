@@ -1,11 +1,15 @@
 // The window host in-process, on SDL's dummy video driver: desktop events
 // pushed into SDL's queue reach the machine as the program reads it, and the
 // window shows the screen scaled, letterboxed and with the pointer arrow.
+#include <chrono>
+#include <cstdint>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "host/shared/real_clock.h"
 #include "sdl_host_fixture.h"
 
 namespace {
@@ -144,6 +148,50 @@ TEST_F(WindowHost, ProgramWaitingForRetracesSeesEveryOne) {
     GraphicsSetPaletteEntry(grey);
     waitForRetrace();
     ASSERT_EQ(Machine().RetracesBegun, before + 1) << "step " << step;
+  }
+}
+
+// Work between two waits for the retrace (a picture decoded, a page drawn):
+// the program polls again only once the retrace it waited for has ended.
+// The change it has not seen yet has come already, so the window answers at
+// once; a sleep until the change after the present moment would hold the
+// machine's clock back by most of a frame at every such poll.
+TEST_F(WindowHost, WorkBetweenRetracesCostsTheMachineNoTime) {
+  Open(1);
+  auto waitForRetrace = [] {
+    while (ReadRetraceStatus() & 1) {
+    }
+    while (!(ReadRetraceStatus() & 1)) {
+    }
+  };
+  const struct {
+    const char* What;
+    std::chrono::microseconds Work;
+  } cases[] = {
+      {"work past the retrace's end", std::chrono::microseconds(2000)},
+      {"work within the retrace", std::chrono::microseconds(400)},
+      {"work of most of a frame", std::chrono::microseconds(12000)},
+  };
+  constexpr int Cycles = 20;
+  for (const auto& c : cases) {
+    waitForRetrace();
+    std::uint64_t machineStart = host_->Now();
+    std::uint64_t realStart = SDL_GetPerformanceCounter();
+    std::uint64_t retracesStart = Machine().RetracesBegun;
+    for (int cycle = 0; cycle < Cycles; ++cycle) {
+      std::this_thread::sleep_for(c.Work);  // no poll meanwhile
+      waitForRetrace();
+    }
+    auto real = static_cast<std::int64_t>(
+        TicksFromCounts(SDL_GetPerformanceCounter() - realStart, SDL_GetPerformanceFrequency()));
+    auto machine = static_cast<std::int64_t>(host_->Now() - machineStart);
+    EXPECT_EQ(Machine().RetracesBegun - retracesStart, static_cast<std::uint64_t>(Cycles)) << c.What;
+    // A late wake-up now and then may hold the clock back by a little; the
+    // fault held it back by a frame at every cycle.
+    std::int64_t behind = real - machine;
+    EXPECT_LT(behind, static_cast<std::int64_t>(4 * TicksPerFrame))
+        << c.What << ": the machine's clock fell behind by " << behind * 100 / std::int64_t{TicksPerFrame}
+        << "% of a frame";
   }
 }
 

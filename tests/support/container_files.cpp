@@ -15,6 +15,7 @@
 #include "disk/cd_image_writer.h"
 #include "disk/fat_image_writer.h"
 #include "disk/floppy_wrapper_writer.h"
+#include "host/container/dos_names.h"
 #include "machine/sjis.h"
 
 namespace fs = std::filesystem;
@@ -39,7 +40,8 @@ class ThreadLocale {
 };
 
 bool IsRaw(ArchiveKind kind) {
-  return kind == ArchiveKind::ZipSjis || kind == ArchiveKind::TarSjis || kind == ArchiveKind::IsoSjis;
+  return kind == ArchiveKind::ZipSjis || kind == ArchiveKind::TarSjis || kind == ArchiveKind::TarNfd ||
+         kind == ArchiveKind::IsoSjis;
 }
 
 void SetFormat(archive* a, ArchiveKind kind) {
@@ -47,7 +49,8 @@ void SetFormat(archive* a, ArchiveKind kind) {
     case ArchiveKind::ZipSjis:
     case ArchiveKind::ZipUtf8: archive_write_set_format_zip(a); break;
     case ArchiveKind::SevenZip: archive_write_set_format_7zip(a); break;
-    case ArchiveKind::TarSjis: archive_write_set_format_ustar(a); break;
+    case ArchiveKind::TarSjis:
+    case ArchiveKind::TarNfd: archive_write_set_format_ustar(a); break;
     case ArchiveKind::TarXzUtf8:
       archive_write_set_format_pax(a);
       archive_write_add_filter_xz(a);
@@ -157,7 +160,10 @@ std::string MakeArchive(ArchiveKind kind, const std::vector<ContainerMember>& me
     ADD_FAILURE() << archive_error_string(a);
   }
   for (const ContainerMember& member : members) {
-    WriteMember(a, member, standIns.empty() ? member.Name : StandInName(member.Name, standIns), raw);
+    std::string name = standIns.empty() ? member.Name : StandInName(member.Name, standIns);
+    // libarchive would compose the names it converts: these go as raw bytes.
+    if (kind == ArchiveKind::TarNfd) name = NormalisedUtf8(SjisToUtf8(name), true);
+    WriteMember(a, member, name, raw);
   }
   archive_write_close(a);
   archive_write_free(a);

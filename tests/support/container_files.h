@@ -23,6 +23,7 @@ enum class ArchiveKind {
   ZipUtf8,     // ZIP with UTF-8 names
   SevenZip,    // 7z (names in UTF-16)
   TarSjis,     // ustar with raw Shift-JIS names
+  TarNfd,      // ustar with raw UTF-8 names in their decomposed form, as a Mac writes them
   TarXzUtf8,   // pax, xz-compressed, UTF-8 names
   IsoJoliet,   // ISO 9660 with Joliet names
   IsoSjis,     // ISO 9660 without Joliet or Rock Ridge, raw Shift-JIS names

@@ -21,7 +21,7 @@ allowed() {
         host/headless) echo "machine host/posix host/shared host/headless" ;;
         host/tool) echo "machine host/posix host/tool" ;;
         host/disk) echo "host/disk" ;;
-        host/web) echo "machine base pi catalogue present menu shell host/posix host/shared host/headless host/web" ;;
+        host/web) echo "machine base pi catalogue present menu shell host/container host/posix host/shared host/headless host/web" ;;
         host/main) echo "machine base pi catalogue present menu shell host/posix host/shared host/headless host/sdl" ;;
         host/memory) echo "machine pi host/memory" ;;
         host/*) echo "machine base pi catalogue present menu shell host/posix host/shared host/memory $1" ;;

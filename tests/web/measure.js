@@ -12,9 +12,11 @@ const os = require("os");
 const path = require("path");
 const zlib = require("zlib");
 const { launch, findChromium, serve, until } = require("./browser");
+const { dropOnScreen } = require("./canvas");
 
 const [publishedSite, decodeTiming, benchArgument] = process.argv.slice(2);
 const TestHooks = path.join(__dirname, "..", "..", "src", "host", "web", "page", "test-hooks.js");
+const Lzh = path.join(__dirname, "..", "fixtures", "LEVEL2.LZH");
 const pxavuBench = benchArgument || path.join(path.dirname(decodeTiming), "pxavu_bench");
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 const kb = (bytes) => (bytes / 1024).toFixed(1) + " KB";
@@ -29,6 +31,29 @@ function sizes(site) {
   console.log("font data file pxavu-font.data: " + kb(raw("pxavu-font.data")) + " (gzipped " + kb(gz("pxavu-font.data")) + ")");
   const pageFiles = fs.readdirSync(site).filter((n) => /\.(html|css|js|json)$/.test(n) && n !== "pxavu.js" && n !== "test-hooks.js");
   console.log("page files gzipped (" + pageFiles.length + " files): " + kb(pageFiles.reduce((sum, name) => sum + gz(name), 0)));
+  const library = ["libarchive/libarchive.wasm", "libarchive/libarchive.js"].filter((n) => fs.existsSync(path.join(site, n)));
+  console.log("archive library, loaded only for an archive, gzipped: " + kb(library.reduce((sum, n) => sum + gz(n), 0)) +
+              " (raw " + kb(library.reduce((sum, n) => sum + raw(n), 0)) + ")");
+}
+
+// The LZH fixture dropped onto the demo's menu, twice in one visit: the time
+// from the drop to the first frame of its run, the first time with the
+// archive library fetched and compiled, then with it loaded.
+async function archiveDrops(chromium, url) {
+  const browser = await launch(chromium);
+  const page = await browser.newPage();
+  await page.goto(url);
+  await until(page, () => PxavuPage.pointer !== null, 20000, "the menu");
+  for (const label of ["first LZH (archive library fetched)", "LZH again (library loaded)"]) {
+    await sleep(1000);
+    const mark = await page.evaluate(() => performance.now());
+    await dropOnScreen(page, [Lzh]);
+    await until(page, (m) => PxavuPage.drawTimes.some((t) => t > m), 20000, "the LZH's first frame", mark);
+    const first = await page.evaluate((m) => PxavuPage.drawTimes.find((t) => t > m), mark);
+    console.log(label + ": drop to its first frame " + (first - mark).toFixed(0) + " ms");
+    await sleep(3000);
+  }
+  await browser.close();
 }
 
 // A slideshow of the demo for `seconds`: the frames shown at the display's
@@ -179,6 +204,7 @@ async function main() {
                 afterLags[afterLags.length - 1].toFixed(1) + " ms (" +
                 ((afterLags[afterLags.length - 1] - afterLags[0]) / (1000 / 60)).toFixed(2) + " frames lost)");
     await browser.close();
+    await archiveDrops(chromium, server.url + "index.html");
     await slideshow(chromium, server.url + "index.html", 30);
 
     // The decoder in the page against native: on the demo's pictures, and

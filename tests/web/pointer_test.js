@@ -61,7 +61,7 @@ async function main() {
         await step("at " + size + ", after it quits and is started again", async () => {
           await page.keyboard.press("Escape");
           await until(page, () => PxavuPage.exitCode === 0, 10000, "the program to quit");
-          await page.click("#notice button");
+          await page.click("#notice .answer");
           await waitForPicture(page, "menu", true, "the menu after starting again");
           await openCell(page, cells[2], "after starting again");
         });

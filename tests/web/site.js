@@ -33,7 +33,7 @@ function testSite(native, site, collection, extra) {
   const folder = fs.mkdtempSync(path.join(os.tmpdir(), "pxavu-site-"));
   for (const name of fs.readdirSync(site)) {
     if (!["pxavu.data", "pxavu-data.js", "pxavu-site.json"].includes(name)) {
-      fs.copyFileSync(path.join(site, name), path.join(folder, name));
+      fs.cpSync(path.join(site, name), path.join(folder, name), { recursive: true });
     }
   }
   fs.copyFileSync(TestHooks, path.join(folder, "test-hooks.js"));
@@ -56,8 +56,9 @@ function nativeSnapshots(pxavu, mkdemo, script, parent) {
 }
 
 // What native pxavu shows of the collection in folder on a headless tour
-// (script lines, each snapshot NAME.png): the RGBA of each, by NAME.
-function nativeTour(pxavu, folder, lines, work) {
+// (script lines, each snapshot NAME.png): the RGBA of each, by NAME. list:
+// its list file, or the arguments that name what pxavu shows.
+function nativeTour(pxavu, folder, lines, work, list = "pxavu.lst") {
   const script = fs.mkdtempSync(path.join(work, "tour-"));
   fs.writeFileSync(path.join(script, "tour.script"), lines.join("\n") + "\n");
   const snapshots = path.join(script, "snapshots");
@@ -65,7 +66,7 @@ function nativeTour(pxavu, folder, lines, work) {
   delete env.COMSPEC;
   try {
     execFileSync(pxavu, ["--headless", "--script", path.join(script, "tour.script"), "--snapshots", snapshots,
-                         "pxavu.lst"], { cwd: folder, env, stdio: "ignore" });
+                         ...[].concat(list)], { cwd: folder, env, stdio: "ignore" });
   } catch (error) {
     if (error.status !== 124) throw error;  // the script ran out before the program ended
   }

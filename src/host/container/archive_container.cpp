@@ -5,8 +5,6 @@
 // collections' DOS tools wrote.
 #include "host/container/archive_container.h"
 
-#if PXAVU_HAVE_LIBARCHIVE
-
 #include <archive.h>
 #include <archive_entry.h>
 #include <locale.h>
@@ -297,33 +295,3 @@ std::unique_ptr<Container> OpenArchive(std::shared_ptr<ByteStream> stream, const
   if (container->Entries().empty() && container->Notes().empty()) return nullptr;
   return container;
 }
-
-#else  // a build without libarchive: archives are recognised and refused
-
-#include <cstring>
-
-namespace {
-
-// The first bytes of the archives libarchive would read.
-bool StartsLikeAnArchive(ByteStream& stream) {
-  unsigned char head[0x8006] = {};
-  long got = stream.ReadAt(0, head, sizeof head);
-  if (got < 8) return false;
-  auto at = [&](std::size_t offset, const char* magic, std::size_t length) {
-    return static_cast<std::size_t>(got) >= offset + length && std::memcmp(head + offset, magic, length) == 0;
-  };
-  return at(0, "PK\x03\x04", 4) || at(0, "7z\xBC\xAF\x27\x1C", 6) || at(0, "MSCF", 4) || at(0, "Rar!", 4) ||
-         (at(2, "-lh", 3) && at(6, "-", 1)) || at(0, "\x1F\x8B", 2) || at(0, "\xFD" "7zXZ", 5) ||
-         at(0, "BZh", 3) || at(257, "ustar", 5) || at(0x8001, "CD001", 5);
-}
-
-}  // namespace
-
-std::unique_ptr<Container> OpenArchive(std::shared_ptr<ByteStream> stream, const ContainerLimits&,
-                                       std::string& error) {
-  error.clear();
-  if (StartsLikeAnArchive(*stream)) error = "archives and ISO images cannot be read here, only floppy images";
-  return nullptr;
-}
-
-#endif

@@ -9,8 +9,8 @@
 #include "host/container/container.h"
 
 // Opens the stream as an archive and lists it. nullptr when it is none
-// (error empty) or when it cannot be listed (error says why). A build
-// without libarchive opens none and says so in error for every stream that
-// starts like an archive.
+// (error empty) or when it cannot be listed (error says why). The browser
+// build has no libarchive of its own: there the page's archive library reads
+// archives (src/host/web/web_archive.cpp).
 std::unique_ptr<Container> OpenArchive(std::shared_ptr<ByteStream> stream, const ContainerLimits& limits,
                                        std::string& error);

@@ -2,11 +2,6 @@
 #include "host/container/dos_names.h"
 
 #include <cstdint>
-#include <cstdlib>
-
-#if PXAVU_HAVE_UNINORM
-#include <uninorm.h>
-#endif
 
 #include "machine/sjis.h"
 
@@ -95,21 +90,4 @@ std::string ContainerKey(const std::vector<std::string>& components) {
     canonical.push_back(SjisAsciiUpper(form));
   }
   return Joined(canonical, '\\');
-}
-
-std::string NormalisedUtf8(std::string_view utf8, bool decomposed) {
-#if PXAVU_HAVE_UNINORM
-  std::size_t length = 0;
-  std::uint8_t* normal = u8_normalize(decomposed ? UNINORM_NFD : UNINORM_NFC,
-                                      reinterpret_cast<const std::uint8_t*>(utf8.data()), utf8.size(), nullptr,
-                                      &length);
-  if (normal == nullptr) return {};
-  std::string result(reinterpret_cast<const char*>(normal), length);
-  std::free(normal);
-  return result;
-#else
-  (void)utf8;
-  (void)decomposed;
-  return {};
-#endif
 }

@@ -22,7 +22,7 @@ void NameEntry(ContainerEntry& entry, std::string_view stored, NameCoding coding
 // found: each component in one canonical code page 932 form with a-z
 // upper-cased, joined by "\".
 std::string ContainerKey(const std::vector<std::string>& components);
-// The composed (NFC) or decomposed (NFD) form of UTF-8 text; empty when this
-// build has no Unicode normalisation or the text is no UTF-8.
+// The composed (NFC) or decomposed (NFD) form of UTF-8 text; empty when the
+// text is no UTF-8 (unicode_forms.cpp; the browser build's is the page's).
 std::string NormalisedUtf8(std::string_view utf8, bool decomposed);
 bool IsWellFormedUtf8(std::string_view text);

@@ -8,88 +8,25 @@
 #include <unistd.h>
 #include <xxhash.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 
 #include "host/container/container_volume.h"
-#include "host/container/dos_names.h"
 #include "host/posix/container_file.h"
+#include "host/posix/container_lists.h"
 #include "host/posix/safe_file.h"
-#include "machine/sjis.h"
 
 namespace {
 
 constexpr std::size_t ListLimit = 16u << 20;  // as the program reads a list file
+constexpr std::size_t HashBlock = 1u << 20;
 
 std::string HexOf(const XXH128_hash_t& hash) {
   char text[33];
   std::snprintf(text, sizeof text, "%016llx%016llx", static_cast<unsigned long long>(hash.high64),
                 static_cast<unsigned long long>(hash.low64));
   return text;
-}
-
-bool IsListFile(const ContainerEntry& entry) {
-  std::string key = ContainerKey(SplitDosPath(entry.DosPath));
-  return key.size() > 4 && key.compare(key.size() - 4, 4, ".LST") == 0;
-}
-
-std::string Names(const std::vector<const ContainerEntry*>& entries) {
-  std::string names;
-  for (const ContainerEntry* entry : entries) names += (names.empty() ? "" : ", ") + entry->Utf8Path;
-  return names;
-}
-
-// The list files asked for: all of them, or those the choice names (by the
-// whole path inside, or by the file's name alone).
-std::vector<const ContainerEntry*> ListFiles(const ContainerVolume& volume, const std::string& choice) {
-  std::vector<std::string> wanted = SplitDosPath(Utf8ToSjis(choice));
-  std::string wantedKey = ContainerKey(wanted);
-  std::vector<const ContainerEntry*> lists;
-  for (const ContainerEntry* entry : volume.Files()) {
-    std::vector<std::string> components = SplitDosPath(entry->DosPath);
-    bool chosen = choice.empty() ? IsListFile(*entry)
-                                 : ContainerKey(components) == wantedKey ||
-                                       (wanted.size() == 1 && ContainerKey({components.back()}) == wantedKey);
-    if (chosen) lists.push_back(entry);
-  }
-  return lists;
-}
-
-// A name the program's command line can carry: no byte up to a blank.
-bool FitsCommandLine(std::string_view name) {
-  for (char c : name) {
-    if (static_cast<unsigned char>(c) <= 0x20) return false;
-  }
-  return true;
-}
-
-int ChooseList(const ContainerVolume& volume, const std::string& choice, OpenedCollection& opened,
-               std::string& message) {
-  std::vector<const ContainerEntry*> lists = ListFiles(volume, choice);
-  if (lists.empty() && choice.empty()) {
-    message = volume.Name() + " holds no list file (*.lst); see what it holds with pitool check " + volume.Name();
-    return 255;
-  }
-  if (lists.empty()) {
-    std::vector<const ContainerEntry*> all = ListFiles(volume, "");
-    message = volume.Name() + " holds no list file " + choice +
-              (all.empty() ? std::string() : " (it holds " + Names(all) + ")");
-    return 255;
-  }
-  if (lists.size() > 1) {
-    message = volume.Name() + " holds " + std::to_string(lists.size()) + " list files: " + Names(lists) +
-              "; choose one with --list NAME";
-    return 2;
-  }
-  std::vector<std::string> components = SplitDosPath(lists[0]->DosPath);
-  if (!FitsCommandLine(components.back())) {
-    message = volume.Name() + ": the list file " + lists[0]->Utf8Path + " has a blank in its name";
-    return 255;
-  }
-  opened.ListName = components.back();
-  components.pop_back();
-  opened.Mount.Folder = components;
-  return 0;
 }
 
 std::string FolderKey(const std::string& listPath) {
@@ -101,6 +38,34 @@ std::string FolderKey(const std::string& listPath) {
   std::string list;
   if (ReadRegularFile(listPath, ListLimit, list) != 0) return {};
   return key + list;
+}
+
+// A key for the content of the files ("" when one cannot be read): the
+// hash of their bytes, in order.
+std::string ContentKey(const std::vector<std::string>& paths) {
+  XXH3_state_t* state = XXH3_createState();
+  XXH3_128bits_reset(state);
+  std::string block(HashBlock, '\0');
+  bool read = !paths.empty();
+  for (const std::string& path : paths) {
+    int fd = OpenRegularFile(path);
+    read = read && fd >= 0;
+    for (ssize_t got = 0; read;) {
+      got = ::read(fd, block.data(), block.size());
+      if (got < 0 && errno == EINTR) continue;
+      read = got >= 0;
+      if (got <= 0) break;
+      XXH3_128bits_update(state, block.data(), static_cast<std::size_t>(got));
+    }
+    if (fd >= 0) close(fd);
+  }
+  XXH128_hash_t hash = XXH3_128bits_digest(state);
+  XXH3_freeState(state);
+  if (!read) return {};
+  char text[48];
+  std::snprintf(text, sizeof text, "container %016llx%016llx", static_cast<unsigned long long>(hash.high64),
+                static_cast<unsigned long long>(hash.low64));
+  return text;
 }
 
 }  // namespace
@@ -137,7 +102,10 @@ int OpenCollection(const std::string& argument, const std::string& listChoice, O
     opened.Mount.Overlay = CacheOverlayFolder(FolderKey(argument));
     return 0;
   }
-  if (int code = ChooseList(*volume, listChoice, opened, message)) return code;
+  ContainerList list;
+  if (int code = ChooseContainerList(*volume, listChoice, list, message)) return code;
+  opened.ListName = list.Name;
+  opened.Mount.Folder = list.Folder;
   opened.Notes = volume->Notes();
   opened.Mount.Overlay = CacheOverlayFolder(ContentKey(files));
   opened.Mount.Volume = std::move(volume);

@@ -1,13 +1,11 @@
-// Opening a host file as a container, and the hash that keys its overlay.
+// Opening a host file as a container.
 #include "host/posix/container_file.h"
 
 #include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <xxhash.h>
 
 #include <cctype>
-#include <cerrno>
 #include <cstdio>
 
 #include "host/container/container_volume.h"
@@ -18,7 +16,6 @@
 namespace {
 
 constexpr std::size_t CueSheetLimit = 64u << 10;  // far more than any cue sheet holds
-constexpr std::size_t HashBlock = 1u << 20;
 
 std::uint64_t SizeOf(int fd) {
   struct stat info;
@@ -95,30 +92,4 @@ std::shared_ptr<ContainerVolume> OpenContainerFile(const std::string& path, cons
   std::unique_ptr<Container> container = OpenContainer(std::move(stream), limits, error, path);
   if (container == nullptr) return nullptr;
   return std::make_shared<ContainerVolume>(std::move(container), path, limits);
-}
-
-std::string ContentKey(const std::vector<std::string>& paths) {
-  XXH3_state_t* state = XXH3_createState();
-  XXH3_128bits_reset(state);
-  std::string block(HashBlock, '\0');
-  bool read = !paths.empty();
-  for (const std::string& path : paths) {
-    int fd = OpenRegularFile(path);
-    read = read && fd >= 0;
-    for (ssize_t got = 0; read;) {
-      got = ::read(fd, block.data(), block.size());
-      if (got < 0 && errno == EINTR) continue;
-      read = got >= 0;
-      if (got <= 0) break;
-      XXH3_128bits_update(state, block.data(), static_cast<std::size_t>(got));
-    }
-    if (fd >= 0) close(fd);
-  }
-  XXH128_hash_t hash = XXH3_128bits_digest(state);
-  XXH3_freeState(state);
-  if (!read) return {};
-  char text[48];
-  std::snprintf(text, sizeof text, "container %016llx%016llx", static_cast<unsigned long long>(hash.high64),
-                static_cast<unsigned long long>(hash.low64));
-  return text;
 }

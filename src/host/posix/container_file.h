@@ -16,7 +16,3 @@ class ContainerVolume;
 // container's bytes come from (the file, or the cue sheet and its image).
 std::shared_ptr<ContainerVolume> OpenContainerFile(const std::string& path, const ContainerLimits& limits,
                                                    std::string& error, std::vector<std::string>* files = nullptr);
-
-// A key for the content of the files ("" when one cannot be read): the
-// hash of their bytes, in order.
-std::string ContentKey(const std::vector<std::string>& paths);

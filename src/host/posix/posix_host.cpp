@@ -161,6 +161,11 @@ std::uint16_t PosixHost::FileCreate(std::string_view dosPath, int& hostHandle) {
   return error;
 }
 
+std::string PosixHost::WrittenPath(int hostHandle) const {
+  auto written = written_.find(hostHandle);
+  return written != written_.end() ? written->second.File.Target : std::string();
+}
+
 std::uint16_t PosixHost::CreateHostFile(const std::string& path, int& hostHandle) {
   // As under DOS, a read-only file is not created over.
   struct stat info;

@@ -80,6 +80,9 @@ class PosixHost : public Host {
   // overlay (when there is one).
   void Mount(CollectionMount mount) { collection_ = std::move(mount); }
   const CollectionMount& Mounted() const { return collection_; }
+  // The host file that a file being written becomes at its close ("" for
+  // any other handle).
+  std::string WrittenPath(int hostHandle) const;
 
   // The host path a DOS path names (resolving the forms of names that do not
   // exist as written); how, when given, tells how the path was found.

@@ -190,10 +190,15 @@ void SdlHost::FollowProgramPointer() {
                         output.Y * windowHeight / outputHeight);
 }
 
-// Sleeps until the retrace bit next changes (just after it), an event comes,
-// or a held-back release is due.
+// Sleeps until the retrace bit next changes after the time the program has
+// seen (just after it), an event comes, or a held-back release is due. When
+// that change has come already (the program worked since its last poll), the
+// next poll sees it: a sleep until the change after would hide this one and
+// hold the machine's clock back.
 void SdlHost::SleepUntilChange(std::uint64_t counter) {
-  std::uint64_t target = NextRetraceChange(ClockTicks(clock_, counter)) + WakeMarginTicks;
+  std::uint64_t change = NextRetraceChange(now_);
+  if (ClockTicks(clock_, counter) >= change) return;
+  std::uint64_t target = change + WakeMarginTicks;
   std::uint64_t wakeAt = ClockCounter(clock_, target);
   bool queueHeld = waitUntil_ > ClockTicks(clock_, counter);  // waiting on the queue returns at once
   if (queueHeld) wakeAt = std::min(wakeAt, ClockCounter(clock_, waitUntil_));

@@ -31,7 +31,7 @@ void WebHost::AdvanceClock() {
 
 std::uint16_t WebHost::FileCreate(std::string_view dosPath, int& hostHandle) {
   std::uint16_t error = PosixHost::FileCreate(dosPath, hostHandle);
-  if (error == 0) written_[hostHandle] = HostPath(dosPath);
+  if (error == 0) written_[hostHandle] = WrittenPath(hostHandle);
   return error;
 }
 

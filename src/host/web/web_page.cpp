@@ -53,7 +53,7 @@ EM_ASYNC_JS(void, JsSleep, (int milliseconds, int untilInput), {
   await new Promise(function (resolve) { PxavuPage.sleepFor(milliseconds, resolve, untilInput); });
 });
 
-// The next run as lines: mode, folder, list file, script path.
+// The next run as lines: mode, folder, name, script path.
 EM_ASYNC_JS(char*, JsWaitForRun, (), {
   var text = await PxavuPage.nextRun();
   var length = lengthBytesUTF8(text) + 1;
@@ -124,9 +124,11 @@ PageRun PageWaitForRun() {
   std::free(bytes);
   std::size_t start = 0;
   PageRun run;
-  run.Scripted = Line(text, start) == "script";
+  std::string mode = Line(text, start);
+  run.Mode = mode == "script" ? PageRunMode::Script : mode == "container" ? PageRunMode::Container
+             : mode == "view" ? PageRunMode::View : PageRunMode::Real;
   run.Folder = Line(text, start);
-  run.ListFile = Line(text, start);
+  run.Name = Line(text, start);
   run.ScriptPath = Line(text, start);
   return run;
 }

@@ -81,10 +81,16 @@ void PageSnapped(const std::string& name);
 void PageProgramEnded(int code);
 
 // What the page wants run next; waits until it has one.
+enum class PageRunMode {
+  Real,       // the collection in Folder on its list file Name, in real time
+  Script,     // the same on the script at ScriptPath, on the virtual clock
+  Container,  // the container the page opened as number Name, Folder its overlay
+  View,       // the picture Name (NAME.pi) of Folder alone, as pxavu --view shows it
+};
 struct PageRun {
-  bool Scripted = false;      // the script at ScriptPath, on the virtual clock
-  std::string Folder;         // the collection's folder in the file system
-  std::string ListFile;       // its list file
+  PageRunMode Mode = PageRunMode::Real;
+  std::string Folder;         // a folder of the file system
+  std::string Name;
   std::string ScriptPath;
 };
 PageRun PageWaitForRun();

@@ -19,7 +19,7 @@ export function createCollections(page, link, notices, titleElement) {
       notices.hide();
       notices.note(restored.length ? restored.length + " cached menu pages from this browser" : collection.title);
       said = [];
-      link.offerRun("real", collection.folder, collection.list);
+      link.offerRun(collection.mode || "real", collection.folder, collection.list);
     });
   }
   function inTurn(work) {
@@ -37,9 +37,12 @@ export function createCollections(page, link, notices, titleElement) {
   }
 
   link.onEnded((code) => {
-    const message = code === 0 ? "PXAVU has quit." : "PXAVU stopped with exit code " + code + ".";
+    const view = current && current.mode === "view";
+    const message = code !== 0 ? "PXAVU stopped with exit code " + code + "."
+      : view ? "The picture is closed." : "PXAVU has quit.";
     notices.note(message);
-    notices.show(message, code === 0 ? [] : said, { label: "Start again", act: () => start(current) });
+    notices.show(message, code === 0 ? [] : said,
+                 { label: view ? "Show it again" : "Start again", act: () => start(current) });
   });
   page.fileWritten = (path) => {
     if (current) keepPage(current, path);
@@ -61,7 +64,7 @@ export function createCollections(page, link, notices, titleElement) {
           refusal = error.parts || ["The page could not open it: " + error.message];
         }
         if (next || current) await begin(next || current);
-        if (refusal) notices.show(refusal);
+        if (refusal && refusal.length) notices.show(refusal);
       });
     },
     programSaid(line) {

@@ -1,9 +1,9 @@
 // What a listing of the user's files holds: its files at the top, its list
-// file, what it holds by kind, and why it cannot be shown as a collection.
+// files, what it holds by kind, how the page shows it, and why it cannot be
+// shown as a collection.
 
 const ListName = /\.lst$/i;
 export const PictureName = /\.pi$/i;
-const ArchiveName = /\.(lzh|lha|zip|7z|rar|iso|d88|d77|fdi|hdm|hdi|xdf|dim|nfd|fdd)$/i;
 
 export const topLevel = (listing) => listing.files.filter((f) => !f.path.includes("/"));
 
@@ -30,18 +30,30 @@ function holdings(listing) {
 // can.
 export function refusalFor(listing) {
   const top = topLevel(listing);
-  if (listing.files.length === 1 && ArchiveName.test(listing.files[0].path)) {
-    return [listing.files[0].path + " is an archive or a disk image, which this page does not open: " +
-            "unpack it and open the folder."];
-  }
   if (top.some((f) => ListName.test(f.path) || PictureName.test(f.path))) return null;
   return [listing.top + " holds " + holdings(listing) + ", and no Pi pictures (.pi). Photos and drawings are " +
           "made into a collection with ", { code: "pitool catalogue DIR --import" },
           " on a computer with PXAVU installed; the folder can then be opened here."];
 }
 
-// The list file: pxavu.lst, else the first .lst; none: "".
-export function chooseList(listing) {
-  const lists = topLevel(listing).map((f) => f.path).filter((p) => ListName.test(p)).sort();
-  return lists.find((p) => p.toLowerCase() === "pxavu.lst") || lists[0] || "";
+// How the page shows what it was handed: one file that is neither a Pi
+// picture nor a list file may be an archive or disk image ("container"),
+// a Pi picture alone is shown as `pxavu --view` shows it ("picture"), and
+// anything else is a folder of a collection ("folder").
+export function shownAs(listing) {
+  if (listing.files.length !== 1 || listing.files[0].path.includes("/")) return "folder";
+  const name = listing.files[0].path;
+  if (PictureName.test(name)) return "picture";
+  return ListName.test(name) ? "folder" : "container";
+}
+
+// The list files at the top, pxavu.lst first, then pxavu2.lst... as pitool
+// catalogue numbers them, then the rest by name.
+export function listFiles(listing) {
+  const number = (name) => {
+    const found = /^pxavu(\d*)\.lst$/i.exec(name);
+    return found ? Number(found[1] || 1) : Infinity;
+  };
+  return topLevel(listing).map((f) => f.path).filter((p) => ListName.test(p))
+    .sort((a, b) => number(a) - number(b) || (a < b ? -1 : a > b ? 1 : 0));
 }

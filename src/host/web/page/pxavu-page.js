@@ -1,6 +1,7 @@
 // The page around PXAVU's WebAssembly program. `PxavuPage` is what the
 // program's host calls (src/host/web/web_page.cpp) and what the tests read;
 // the modules beside this one each look after one side of the page.
+import { createArchives } from "./archives.js";
 import { createCollections } from "./collections.js";
 import { createDisplay } from "./display.js";
 import { listingOfDrop, listingOfInput } from "./folder-sources.js";
@@ -20,7 +21,9 @@ const element = (id) => document.getElementById(id);
 const area = element("area"), canvas = element("screen");
 
 const notices = createNotices(element("status"), element("notice"));
-element("notice").querySelector("button").addEventListener("click", () => canvas.focus());
+element("notice").addEventListener("click", (event) => {
+  if (event.target.tagName === "BUTTON") canvas.focus();
+});
 page.note = notices.note;
 page.download = (path, name) => {
   const bytes = FS.readFile(path);
@@ -43,17 +46,19 @@ watchPointer(page, link, area, canvas);
 watchTouch(page, link, area, canvas);
 watchGamepads(link);
 const collections = createCollections(page, link, notices, element("title"));
-const folders = createUserFolders(collections, notices);
+const folders = createUserFolders(collections, notices, createArchives(page));
 
-// The user's folders: chosen, or dropped onto the screen.
-const folderInput = element("folder-input");
-element("open-folder").addEventListener("click", () => folderInput.click());
-folderInput.addEventListener("change", () => {
-  const listing = listingOfInput(folderInput.files);
-  folderInput.value = "";
-  canvas.focus();
-  if (listing) folders.open(listing);
-});
+// The user's folders and files: chosen, or dropped onto the screen.
+for (const [button, input] of [["open-folder", "folder-input"], ["open-file", "file-input"]]) {
+  const chooser = element(input);
+  element(button).addEventListener("click", () => chooser.click());
+  chooser.addEventListener("change", () => {
+    const listing = listingOfInput(chooser.files);
+    chooser.value = "";
+    canvas.focus();
+    if (listing) folders.open(listing);
+  });
+}
 area.addEventListener("dragover", (event) => {
   event.preventDefault();
   area.classList.add("dropping");

@@ -50,6 +50,7 @@ export async function restorePages(collection) {
         const name = cursor.key.substring(own.length);
         const path = collection.folder + "/" + name;
         if (!exists(path)) {
+          FS.mkdirTree(path.substring(0, path.lastIndexOf("/")));
           writeFileSafely(path, cursor.value);
           restored.push(name);
         }
@@ -60,13 +61,13 @@ export async function restorePages(collection) {
   return restored;
 }
 
-// Keeps a file the program wrote into the collection's folder.
+// Keeps a file the program wrote into the collection's folder (a
+// container's overlay has the list file's folder inside it).
 export function keepPage(collection, path) {
   const full = path[0] === "/" ? path : FS.cwd() + "/" + path;
-  const slash = full.lastIndexOf("/");
-  if (full.substring(0, slash) !== collection.folder) return;
+  if (!full.startsWith(collection.folder + "/")) return;
   const bytes = FS.readFile(full);
-  withStore("readwrite", (store) => store.put(bytes, prefix(collection) + full.substring(slash + 1)));
+  withStore("readwrite", (store) => store.put(bytes, prefix(collection) + full.substring(collection.folder.length + 1)));
 }
 
 export function forgetPages(collection) {
@@ -82,7 +83,7 @@ export async function contentKey(folder, names) {
   return digest(new TextEncoder().encode(parts.join("\n")));
 }
 
-async function digest(bytes) {
+export async function digest(bytes) {
   if (window.crypto && crypto.subtle) {
     const hash = new Uint8Array(await crypto.subtle.digest("SHA-256", bytes));
     return Array.from(hash.subarray(0, 16), (b) => b.toString(16).padStart(2, "0")).join("");

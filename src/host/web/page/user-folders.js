@@ -1,23 +1,20 @@
-// The user's own folders and Pi pictures, shown as collections. Only what
-// the collection uses is copied into the page: every file is first an empty
-// stand-in, so that the program's own search finds the files the list file
-// names (web_collection's code); those are filled, the rest removed. A folder
-// without a list file is catalogued first, as `pitool catalogue` would; one
-// without Pi pictures is not shown, and the page says what it holds. The
-// collection opened before is freed when another is opened.
-import { chooseList, PictureName, refusalFor, topLevel } from "./listings.js";
+// The user's own folders, Pi pictures, archives and disk images, shown as
+// collections. Only what a folder's collection uses is copied into the page:
+// every file is first an empty stand-in, so that the program's own search
+// finds the files the list file names (web_collection's code); those are
+// filled, the rest removed. A folder with several list files shows the one
+// the user chooses; one without a list file is catalogued first, as
+// `pitool catalogue` would; one without Pi pictures is not shown, and the
+// page says what it holds. A Pi picture alone is shown as `pxavu --view`
+// shows it; an archive or disk image plays as natively (user-containers.js).
+// The collection opened before is freed when another is opened.
+import { listFiles, PictureName, refusalFor, shownAs, topLevel } from "./listings.js";
 import { callProgram, exists, removeEmptyFolders, removeTree, writeFileSafely } from "./memfs.js";
+import { Refusal } from "./notices.js";
 import { contentKey } from "./storage.js";
+import { containerCollection } from "./user-containers.js";
 
 const SharedPictures = ["menu.pi", "doc.pi"];
-
-// A reason the page gives for not showing what it was handed.
-class Refusal extends Error {
-  constructor(message) {
-    super(typeof message === "string" ? message : message.map((p) => p.code || p).join(""));
-    this.parts = message;
-  }
-}
 
 // Every file of the listing as an empty stand-in under folder; fill(path)
 // copies one in, and dropRest() removes those still standing in.
@@ -51,11 +48,12 @@ async function catalogue(listing, folder, files) {
   }
 }
 
-// The collection of the listing, copied in under root.
-async function build(listing, root) {
+// The collection of the listing on its list file chosen ("" none: it is
+// catalogued), copied in under root.
+async function build(listing, root, chosen) {
   const folder = root + "/" + listing.top;
   const files = standIns(listing, folder);
-  let list = chooseList(listing);
+  let list = chosen;
   if (list) {
     await files.fill(list);
   } else {
@@ -64,7 +62,7 @@ async function build(listing, root) {
   }
   const [status, title, ...used] = callProgram("WebCollectionContents", [folder, list, listing.top], true).split("\n");
   if (status !== "ok") throw new Refusal(listing.top + ": " + title);
-  if (!chooseList(listing) && !used.some((p) => PictureName.test(p) && !SharedPictures.includes(p.toLowerCase()))) {
+  if (!chosen && !used.some((p) => PictureName.test(p) && !SharedPictures.includes(p.toLowerCase()))) {
     throw new Refusal(listing.top + ": none of its Pi pictures has a name a list file can hold (at most 12 " +
                       "bytes before .pi): rename them first.");
   }
@@ -72,33 +70,64 @@ async function build(listing, root) {
   files.dropRest();
   const pages = new RegExp("^" + list.replace(/[.*+?^${}()|[\]\\]/g, "\\$&") + "\\d\\.pi$", "i");
   const key = await contentKey(folder, used.filter((p) => !pages.test(p)));
-  return { folder, list, title, name: "folder:" + listing.top, key };
+  return { folder, list, title, name: "folder:" + listing.top + "/" + list, key };
 }
 
-export function createUserFolders(collections, notices) {
+// The listing's one Pi picture, shown alone.
+async function picture(listing, root) {
+  const { path, file } = listing.files[0];
+  const folder = root + "/picture";
+  FS.mkdirTree(folder);
+  writeFileSafely(folder + "/" + path, new Uint8Array(await (await file()).arrayBuffer()));
+  return { mode: "view", folder, list: path, title: path, name: "picture:" + path, key: "" };
+}
+
+// The list file to show: the only one, or the one the user chooses of
+// several ("" none, null cancelled).
+async function listToShow(listing, notices) {
+  const lists = listFiles(listing);
+  if (lists.length < 2) return lists[0] || "";
+  const chosen = await notices.choose(listing.top + " holds " + lists.length + " list files: which is to be shown?",
+                                      lists);
+  return chosen < 0 ? null : lists[chosen];
+}
+
+export function createUserFolders(collections, notices, archives) {
   let count = 0;
   let previous = null;  // the folder of the collection opened before
 
-  async function prepare(listing) {
-    const root = "/user/" + (++count);
-    try {
-      const collection = await build(listing, root);
-      if (previous) removeTree(previous);
-      previous = root;
-      return collection;
-    } catch (error) {
-      removeTree(root);
-      throw error;
-    }
+  // Makes the collection under a new folder, freeing the one before.
+  function replaceWith(make) {
+    return collections.replace(async () => {
+      const root = "/user/" + (++count);
+      try {
+        const collection = await make(root);
+        FS.chdir(root);  // the run before left the program there, which the file system would keep
+        if (previous) removeTree(previous);
+        previous = root;
+        return collection;
+      } catch (error) {
+        removeTree(root);
+        throw error;
+      }
+    });
   }
 
   return {
-    open(listing) {
-      if (!listing) return notices.show("Drop one folder, or Pi pictures (.pi files).");
+    async open(listing) {
+      if (!listing) return notices.show("Drop one folder, one file, or Pi pictures (.pi files).");
+      const shown = shownAs(listing);
+      if (shown === "container") {
+        notices.note("opening " + listing.files[0].path + "…");
+        return replaceWith((root) => containerCollection(listing.files[0], root, archives, notices));
+      }
+      if (shown === "picture") return replaceWith((root) => picture(listing, root));
       const refusal = refusalFor(listing);
       if (refusal) return notices.show(refusal);
+      const list = await listToShow(listing, notices);
+      if (list === null) return null;
       notices.note("reading " + listing.top + "…");
-      return collections.replace(() => prepare(listing));
+      return replaceWith((root) => build(listing, root, list));
     },
   };
 }
