@@ -27,7 +27,7 @@ start() {
     pid=$!
     window=""
     for _ in $(seq 300); do
-        window=$(xdotool search --name '^PXAVU - ' 2>/dev/null | head -n 1)
+        window=$(xdotool search --onlyvisible --name '^PXAVU - ' 2>/dev/null | head -n 1)
         [ -n "$window" ] && return 0
         kill -0 "$pid" 2>/dev/null || fail "pxavu $* ended before its window opened: $(cat "stderr-$run.txt")"
         sleep 0.1
@@ -56,15 +56,7 @@ stop() {
 }
 
 start first --launcher
-sleep 1
-# The window found first may be one SDL replaces while it sets up its
-# renderer: ask for the size of the one there now, until it answers.
-for _ in $(seq 50); do
-    sleep 0.2
-    window=$(xdotool search --name '^PXAVU - ' 2>/dev/null | head -n 1)
-    size=$(xdotool getwindowgeometry "$window" 2>/dev/null | sed -n 's/.*Geometry: //p')
-    [ -n "$size" ] && break
-done
+size=$(xdotool getwindowgeometry "$window" 2>/dev/null | sed -n 's/.*Geometry: //p')
 echo "$size" >first_size
 stop
 

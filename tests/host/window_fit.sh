@@ -20,7 +20,7 @@ name=window_fit
 find_window() {
     window=""
     for _ in $(seq 300); do
-        window=$(xdotool search --name '^PXAVU - ' 2>/dev/null | head -n 1)
+        window=$(xdotool search --onlyvisible --name '^PXAVU - ' 2>/dev/null | head -n 1)
         [ -n "$window" ] && return 0
         kill -0 "$pid" 2>/dev/null || fail "pxavu ended before its window opened: $(cat stderr.txt)"
         sleep 0.1

@@ -44,7 +44,9 @@ bool SdlHost::OpenWindow(const std::string& listName, std::string& error) {
     return false;
   }
   ScreenBox size = WindowSize();
-  Uint32 flags = SDL_WINDOW_RESIZABLE | (options_.Fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  // Hidden until the renderer is made: a renderer may replace the window it
+  // is given, and the desktop should see only the one that stays.
+  Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | (options_.Fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
   title_ = "PXAVU - " + listName;
   window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.Width,
                              size.Height, flags);
@@ -64,6 +66,7 @@ bool SdlHost::OpenWindow(const std::string& listName, std::string& error) {
     return false;
   }
   SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
+  SDL_ShowWindow(window_);
   SDL_ShowCursor(SDL_DISABLE);
   Present();
   return true;
